@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test (unit, integration, gui and the fuzz-corpus replays).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+BUILD=build/test
+JOBS=$(nproc)
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPOTLESS_SANITIZE=ON >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+export SPOTLESS_TEST_OUTPUT="$PWD/$BUILD/test-output"
+mkdir -p "$SPOTLESS_TEST_OUTPUT"
+cd "$BUILD"
+ctest --output-on-failure -j "$JOBS" "$@"

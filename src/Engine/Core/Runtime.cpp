@@ -1,0 +1,487 @@
+// The frame loop and the lifecycle of scene objects and components.
+#include "Engine/Core/Runtime.h"
+
+#include "Engine/Core/AssetPaths.h"
+#include "Engine/Core/Logger.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Engine {
+
+namespace {
+Runtime* s_Current = nullptr;
+
+constexpr int PERSISTENT_BUILD_INDEX = -1;
+} // namespace
+
+// While alive, objects added to running scenes do not wake yet (an Instantiate or a scene build).
+class Runtime::WakeBatch {
+public:
+    explicit WakeBatch(Runtime& runtime) : m_Runtime(runtime) { ++m_Runtime.m_WakeSuppressed; }
+    ~WakeBatch() { --m_Runtime.m_WakeSuppressed; }
+    WakeBatch(const WakeBatch&) = delete;
+    WakeBatch& operator=(const WakeBatch&) = delete;
+
+private:
+    Runtime& m_Runtime;
+};
+
+Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)) {
+    m_Clock = m_Options.clock ? m_Options.clock : std::make_shared<RealClock>();
+    if (m_Options.dataDir.empty())
+        m_Options.dataDir = AssetPaths::DefaultDataDir();
+    m_App.SetEditor(m_Options.editor);
+    m_StartClock = m_LastClock = m_Clock->NowSeconds();
+    m_Persistent = std::make_unique<Scene>(*this, "KeptAcrossLoads", PERSISTENT_BUILD_INDEX);
+    m_Persistent->m_Running = true;
+    m_Previous = s_Current;
+    s_Current = this;
+}
+
+Runtime::~Runtime() {
+    m_Tasks.StopAll();
+    // Scenes go before the systems that their components may reach in their destructors.
+    m_Active.reset();
+    m_Persistent.reset();
+    m_Systems.clear();
+    if (s_Current == this)
+        s_Current = m_Previous;
+}
+
+Runtime& Runtime::Current() {
+    if (s_Current == nullptr)
+        throw std::logic_error("no engine runtime is running");
+    return *s_Current;
+}
+
+Runtime* Runtime::TryCurrent() { return s_Current; }
+
+std::vector<const Scene*> Runtime::LoadedScenes() const {
+    std::vector<const Scene*> scenes{m_Persistent.get()};
+    if (m_Active)
+        scenes.push_back(m_Active.get());
+    return scenes;
+}
+
+// ---- Callbacks -----------------------------------------------------------------------------------
+
+void Runtime::Invoke(Component& component, void (Component::*callback)(), const char* what) {
+    try {
+        (component.*callback)();
+    } catch (const std::exception& e) {
+        LogException(std::string(what) + ": " + e.what(), component.Object().Name());
+    } catch (...) {
+        LogException(std::string(what) + ": unknown exception", component.Object().Name());
+    }
+}
+
+void Runtime::InvokePause(Component& component, bool paused) {
+    try {
+        component.OnPause(paused);
+    } catch (const std::exception& e) {
+        LogException(std::string("pause: ") + e.what(), component.Object().Name());
+    }
+}
+
+// ---- Lifecycle -----------------------------------------------------------------------------------
+
+bool Runtime::CanWake(const SceneObject& object) const {
+    return m_WakeSuppressed == 0 && object.IsLive() && object.GetScene().IsRunning() && object.ActiveInHierarchy();
+}
+
+void Runtime::WakeComponent(Component& component) {
+    if (!component.IsLive())
+        return;
+    if (!component.m_Woken) {
+        component.m_Woken = true;
+        Invoke(component, &Component::OnWake, "wake");
+    }
+    if (component.IsLive() && component.m_Enabled && !component.m_EnableNotified &&
+        component.Object().ActiveInHierarchy()) {
+        component.m_EnableNotified = true;
+        Invoke(component, &Component::OnEnable, "enable");
+    }
+    if (component.IsLive() && !component.m_Started && !component.m_StartQueued) {
+        component.m_StartQueued = true;
+        m_PendingStarts.push_back(component.GetHandle());
+    }
+}
+
+void Runtime::WakeTree(SceneObject& object) {
+    if (!CanWake(object))
+        return;
+    // Indexes, not iterators: callbacks may add components and children.
+    for (size_t i = 0; i < object.m_Components.size(); ++i) {
+        if (!object.ActiveInHierarchy())
+            return;
+        WakeComponent(*object.m_Components[i]);
+    }
+    for (size_t i = 0; i < object.m_Children.size(); ++i) {
+        SceneObject& child = *object.m_Children[i];
+        if (child.IsLive() && child.m_ActiveSelf)
+            WakeTree(child);
+    }
+}
+
+void Runtime::DisableTree(SceneObject& object) {
+    for (size_t i = 0; i < object.m_Components.size(); ++i) {
+        Component& c = *object.m_Components[i];
+        m_Tasks.StopOwnedBy(&c);
+        if (c.m_EnableNotified) {
+            c.m_EnableNotified = false;
+            Invoke(c, &Component::OnDisable, "disable");
+        }
+    }
+    for (size_t i = 0; i < object.m_Children.size(); ++i)
+        if (object.m_Children[i]->m_ActiveSelf)
+            DisableTree(*object.m_Children[i]);
+}
+
+void Runtime::SetComponentEnabled(Component& component, bool enabled) {
+    if (component.m_Enabled == enabled)
+        return;
+    component.m_Enabled = enabled;
+    if (!component.IsLive() || !component.m_Woken || !component.Object().ActiveInHierarchy())
+        return;
+    if (enabled && !component.m_EnableNotified) {
+        component.m_EnableNotified = true;
+        Invoke(component, &Component::OnEnable, "enable");
+    } else if (!enabled && component.m_EnableNotified) {
+        component.m_EnableNotified = false;
+        Invoke(component, &Component::OnDisable, "disable");
+    }
+}
+
+void Runtime::RunPendingStarts() {
+    // A start may wake more components; they start in this same pass, before any frame step.
+    for (size_t i = 0; i < m_PendingStarts.size(); ++i) {
+        Component* c = m_PendingStarts[i].Get();
+        if (c == nullptr || c->m_Started)
+            continue;
+        if (!c->IsActiveAndEnabled())
+            continue; // kept for a later frame
+        c->m_Started = true;
+        Invoke(*c, &Component::OnStart, "start");
+    }
+    std::erase_if(m_PendingStarts, [](const Handle<Component>& h) {
+        Component* c = h.Get();
+        return c == nullptr || c->m_Started;
+    });
+    for (auto& h : m_PendingStarts)
+        if (Component* c = h.Get())
+            c->m_StartQueued = true;
+}
+
+void Runtime::CollectFrameComponents() {
+    m_FrameComponents.clear();
+    auto visit = [this](auto& self, SceneObject& object) -> void {
+        if (!object.IsLive() || !object.m_ActiveSelf)
+            return;
+        for (auto& c : object.m_Components)
+            if (c->IsLive() && c->m_Enabled && c->m_Started)
+                m_FrameComponents.push_back(c.get());
+        for (auto& child : object.m_Children)
+            self(self, *child);
+    };
+    for (const Scene* scene : LoadedScenes())
+        for (auto& root : scene->Roots())
+            visit(visit, *root);
+}
+
+// ---- Destroying ----------------------------------------------------------------------------------
+
+void Runtime::MarkDestroyed(SceneObject& object) {
+    object.m_Token->alive = false;
+    for (auto& c : object.m_Components) {
+        m_Tasks.StopOwnedBy(c.get());
+        c->m_Token->alive = false;
+    }
+    for (auto& child : object.m_Children)
+        MarkDestroyed(*child);
+}
+
+void Runtime::Destroy(SceneObject& object) {
+    if (!object.IsLive() || object.m_RemovalQueued)
+        return;
+    if (object.ActiveInHierarchy())
+        DisableTree(object);
+    MarkDestroyed(object);
+    object.m_RemovalQueued = true;
+    m_DestroyedObjects.push_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+    if (!component.IsLive() || component.m_RemovalQueued)
+        return;
+    m_Tasks.StopOwnedBy(&component);
+    if (component.m_EnableNotified) {
+        component.m_EnableNotified = false;
+        Invoke(component, &Component::OnDisable, "disable");
+    }
+    component.m_Token->alive = false;
+    component.m_RemovalQueued = true;
+    m_DestroyedComponents.push_back(&component);
+}
+
+void Runtime::DestroyTreeNow(SceneObject& object) {
+    for (auto& c : object.m_Components)
+        if (c->m_Woken) {
+            c->m_Woken = false;
+            Invoke(*c, &Component::OnDestroy, "destroy");
+        }
+    for (auto& child : object.m_Children)
+        DestroyTreeNow(*child);
+}
+
+void Runtime::RemoveDestroyed() {
+    // Components first: their objects may be removed below as well.
+    auto components = std::move(m_DestroyedComponents);
+    m_DestroyedComponents.clear();
+    for (Component* component : components) {
+        SceneObject& owner = component->Object();
+        if (owner.m_RemovalQueued)
+            continue; // goes with its object
+        if (component->m_Woken) {
+            component->m_Woken = false;
+            Invoke(*component, &Component::OnDestroy, "destroy");
+        }
+        std::erase_if(owner.m_Components, [&](auto& c) { return c.get() == component; });
+    }
+    while (!m_DestroyedObjects.empty()) {
+        auto objects = std::move(m_DestroyedObjects);
+        m_DestroyedObjects.clear();
+        for (SceneObject* object : objects) {
+            // An ancestor queued in the same frame removes this one with it.
+            bool ancestorQueued = false;
+            for (SceneObject* p = object->m_Parent; p != nullptr; p = p->m_Parent)
+                ancestorQueued = ancestorQueued || p->m_RemovalQueued;
+            if (ancestorQueued)
+                continue;
+            DestroyTreeNow(*object);
+            if (object->m_Parent != nullptr) {
+                auto& siblings = object->m_Parent->m_Children;
+                std::erase_if(siblings, [&](auto& c) { return c.get() == object; });
+            } else {
+                object->GetScene().Detach(*object); // the returned owner frees it here
+            }
+        }
+    }
+}
+
+// ---- Scenes --------------------------------------------------------------------------------------
+
+void Runtime::RegisterScene(int buildIndex, SceneDefinition definition) {
+    m_Definitions[buildIndex] = std::move(definition);
+}
+
+void Runtime::LoadScene(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    m_PendingLoad = buildIndex;
+}
+
+std::shared_ptr<AsyncSceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
+    auto load = std::make_shared<AsyncSceneLoad>(buildIndex);
+    if (!HasScene(buildIndex)) {
+        LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return load;
+    }
+    const SceneDefinition& definition = m_Definitions[buildIndex];
+    if (definition.prepare) {
+        AsyncSceneLoad* raw = load.get();
+        auto prepare = definition.prepare;
+        raw->m_Worker = std::thread([raw, prepare] {
+            try {
+                raw->m_Result = prepare(raw->m_Progress);
+            } catch (const std::exception& e) {
+                LogException(std::string("scene preparation: ") + e.what());
+            }
+            raw->m_Progress.Report(1);
+            raw->m_Prepared.store(true);
+        });
+    } else {
+        load->m_Progress.Report(1);
+        load->m_Prepared.store(true);
+    }
+    m_AsyncLoad = load;
+    return load;
+}
+
+void Runtime::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->m_Parent != nullptr)
+        root = root->m_Parent;
+    if (&root->GetScene() == m_Persistent.get())
+        return;
+    auto owned = root->GetScene().Detach(*root);
+    if (owned)
+        m_Persistent->Adopt(std::move(owned));
+}
+
+void Runtime::BuildScene(int buildIndex, std::any& prepared) {
+    // The old scene goes first: disable, then destroy, then free, like any destroyed object.
+    if (m_Active) {
+        for (auto& root : m_Active->Roots())
+            if (root->IsLive()) {
+                if (root->ActiveInHierarchy())
+                    DisableTree(*root);
+                MarkDestroyed(*root);
+            }
+        for (auto& root : m_Active->Roots())
+            DestroyTreeNow(*root);
+        m_Active.reset();
+    }
+    const SceneDefinition& definition = m_Definitions.at(buildIndex);
+    m_Active = std::make_unique<Scene>(*this, definition.name, buildIndex);
+    {
+        WakeBatch batch(*this);
+        if (definition.build) {
+            try {
+                definition.build(*m_Active, prepared);
+            } catch (const std::exception& e) {
+                LogException(std::string("scene build: ") + e.what());
+            }
+        }
+    }
+    m_Active->m_Running = true;
+    for (size_t i = 0; i < m_Active->Roots().size(); ++i)
+        WakeTree(*m_Active->Roots()[i]);
+    for (auto& system : m_Systems)
+        system->SceneSwitched(*this);
+}
+
+void Runtime::LoadSceneNow(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    std::any prepared;
+    const SceneDefinition& definition = m_Definitions.at(buildIndex);
+    if (definition.prepare) {
+        SceneLoadProgress progress;
+        prepared = definition.prepare(progress);
+    }
+    BuildScene(buildIndex, prepared);
+}
+
+void Runtime::SwitchScene() {
+    if (m_AsyncLoad && m_AsyncLoad->IsPrepared() && m_AsyncLoad->m_AllowActivation) {
+        auto load = std::move(m_AsyncLoad);
+        if (load->m_Worker.joinable())
+            load->m_Worker.join();
+        m_PendingLoad.reset();
+        BuildScene(load->m_BuildIndex, load->m_Result);
+        load->m_Done = true;
+        return;
+    }
+    if (m_PendingLoad) {
+        const int index = *m_PendingLoad;
+        m_PendingLoad.reset();
+        LoadSceneNow(index);
+    }
+}
+
+// ---- Objects -------------------------------------------------------------------------------------
+
+SceneObject& Runtime::Instantiate(const Prefab& prefab, SceneObject* parent) {
+    return Instantiate(prefab, prefab.position, prefab.rotation, parent);
+}
+
+SceneObject& Runtime::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                                  SceneObject* parent) {
+    Scene& scene = parent != nullptr ? parent->GetScene() : (m_Active ? *m_Active : *m_Persistent);
+    SceneObject* root;
+    {
+        WakeBatch batch(*this);
+        root = parent != nullptr ? &parent->CreateChild(prefab.name) : &scene.CreateObject(prefab.name);
+        root->GetTransform().SetPosition(position);
+        root->GetTransform().SetRotation(rotation);
+        root->GetTransform().SetLocalScale(prefab.scale);
+        if (prefab.build) {
+            try {
+                prefab.build(*root);
+            } catch (const std::exception& e) {
+                LogException(std::string("instantiate: ") + e.what(), prefab.name);
+            }
+        }
+    }
+    WakeTree(*root);
+    return *root;
+}
+
+// ---- Frame ---------------------------------------------------------------------------------------
+
+void Runtime::Frame() {
+    const double now = m_Clock->NowSeconds();
+    m_Time.BeginFrame(now - m_StartClock, now - m_LastClock);
+    m_LastClock = now;
+
+    RunPendingStarts();
+    for (auto& system : m_Systems)
+        system->BeforeFrameStep(*this);
+
+    CollectFrameComponents();
+    // Physics steps: fixed steps of scaled time, as many as the frame's time covers.
+    m_FixedAccumulator += m_Time.DeltaTime();
+    const double step = m_Time.FixedDeltaTime();
+    while (step > 0 && m_FixedAccumulator + 1e-9 >= step) {
+        m_FixedAccumulator -= step;
+        for (size_t i = 0; i < m_FrameComponents.size(); ++i)
+            if (m_FrameComponents[i]->IsActiveAndEnabled())
+                Invoke(*m_FrameComponents[i], &Component::OnPhysicsStep, "physics step");
+    }
+    for (size_t i = 0; i < m_FrameComponents.size(); ++i)
+        if (m_FrameComponents[i]->IsActiveAndEnabled())
+            Invoke(*m_FrameComponents[i], &Component::OnFrame, "frame step");
+
+    m_Tasks.Resume(TaskPhase::Frame);
+    for (auto& system : m_Systems)
+        system->AfterFrameStep(*this);
+
+    for (auto& system : m_Systems)
+        system->BeginGui(*this);
+    CollectFrameComponents();
+    for (size_t i = 0; i < m_FrameComponents.size(); ++i)
+        if (m_FrameComponents[i]->IsActiveAndEnabled())
+            Invoke(*m_FrameComponents[i], &Component::OnGui, "gui");
+    for (auto& system : m_Systems)
+        system->EndGui(*this);
+
+    for (auto& system : m_Systems)
+        system->Render(*this);
+
+    m_Tasks.Resume(TaskPhase::EndOfFrame);
+    RemoveDestroyed();
+    SwitchScene();
+    m_Input.EndFrame();
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (paused == m_Paused)
+        return;
+    m_Paused = paused;
+    CollectFrameComponents();
+    for (Component* c : m_FrameComponents)
+        if (c->IsActiveAndEnabled())
+            InvokePause(*c, paused);
+}
+
+void Runtime::Quit() {
+    if (m_HasQuit)
+        return;
+    m_HasQuit = true;
+    m_App.Quit();
+    CollectFrameComponents();
+    for (Component* c : m_FrameComponents)
+        if (c->IsActiveAndEnabled())
+            Invoke(*c, &Component::OnQuit, "quit");
+    for (auto& hook : m_QuitHooks)
+        hook();
+}
+
+void Runtime::AddSystem(std::shared_ptr<IRuntimeSystem> system) { m_Systems.push_back(std::move(system)); }
+
+} // namespace Engine

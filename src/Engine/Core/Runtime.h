@@ -1,0 +1,158 @@
+// The running engine: scenes and their objects, the frame loop, time, timed tasks, input and services.
+// One runtime is current per process; hosts and test worlds create it.
+#pragma once
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Prefab.h"
+#include "Engine/Core/RuntimeSystem.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneLoad.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Core/TaskScheduler.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Input/Input.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+struct RuntimeOptions {
+    std::shared_ptr<IClock> clock;           // default: the real clock
+    std::filesystem::path dataDir;           // default: AssetPaths::DefaultDataDir()
+    Settings settings;                       // the engine's settings file, already loaded
+    bool editor = false;
+    bool headless = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    Time& GetTime() { return m_Time; }
+    const Time& GetTime() const { return m_Time; }
+    IClock& Clock() const { return *m_Clock; }
+    TaskScheduler& Tasks() { return m_Tasks; }
+    Application& App() { return m_App; }
+    Input& GetInput() { return m_Input; }
+    const Settings& GetSettings() const { return m_Options.settings; }
+    const std::filesystem::path& DataDir() const { return m_Options.dataDir; }
+    bool IsHeadless() const { return m_Options.headless; }
+
+    // Scenes by build index.
+    void RegisterScene(int buildIndex, SceneDefinition definition);
+    bool HasScene(int buildIndex) const { return m_Definitions.contains(buildIndex); }
+    // Switches to the scene at the end of this frame.
+    void LoadScene(int buildIndex);
+    // Prepares the scene on a worker thread; switches at the end of the first frame at which it is
+    // prepared and activation is allowed.
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex);
+    // Loads a scene now, outside the frame loop (start-up and tests).
+    void LoadSceneNow(int buildIndex);
+    Scene* ActiveScene() const { return m_Active.get(); }
+    // Holds the objects kept across scene loads.
+    Scene& PersistentScene() { return *m_Persistent; }
+    void KeepAcrossLoads(SceneObject& object);
+
+    // Builds a fresh object tree from `prefab` at its pose (or the given one) below `parent`, or at the
+    // root of the active scene, and wakes it.
+    SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Not live from now on; disabled now, removed with its children at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+
+    // Components on active objects of the loaded scenes (kept-across-loads objects first), depth-first.
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> found;
+        for (const Scene* scene : LoadedScenes())
+            for (auto& root : scene->Roots())
+                root->CollectInChildren(found, false);
+        return found;
+    }
+    template <class T>
+    T* FindComponent() const {
+        auto all = FindComponents<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    std::vector<const Scene*> LoadedScenes() const;
+
+    // One frame: time, starts, physics steps, frame step, timed tasks, GUI pass, render, end-of-frame
+    // tasks, removals and the scene switch.
+    void Frame();
+    void SetPaused(bool paused);
+    bool IsPaused() const { return m_Paused; }
+    // Quit: every component hears it once; then the host stops.
+    void Quit();
+    bool HasQuit() const { return m_HasQuit; }
+
+    void AddSystem(std::shared_ptr<IRuntimeSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : m_Systems)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+    // A hook that runs on every quit, after the components (the preferences store saves here).
+    void OnQuitHook(std::function<void()> hook) { m_QuitHooks.push_back(std::move(hook)); }
+
+    // Lifecycle entry points for scene objects and components.
+    bool CanWake(const SceneObject& object) const;
+    void WakeTree(SceneObject& object);
+    void DisableTree(SceneObject& object);
+    void SetComponentEnabled(Component& component, bool enabled);
+
+private:
+    class WakeBatch;
+
+    void Invoke(Component& component, void (Component::*callback)(), const char* what);
+    void InvokePause(Component& component, bool paused);
+    void WakeComponent(Component& component);
+    void RunPendingStarts();
+    void CollectFrameComponents();
+    void RemoveDestroyed();
+    void DestroyTreeNow(SceneObject& object);
+    void SwitchScene();
+    void BuildScene(int buildIndex, std::any& prepared);
+    void MarkDestroyed(SceneObject& object);
+
+    RuntimeOptions m_Options;
+    std::shared_ptr<IClock> m_Clock;
+    double m_StartClock = 0;
+    double m_LastClock = 0;
+    Time m_Time;
+    TaskScheduler m_Tasks{m_Time};
+    Application m_App;
+    Input m_Input;
+    std::map<int, SceneDefinition> m_Definitions;
+    std::unique_ptr<Scene> m_Persistent;
+    std::unique_ptr<Scene> m_Active;
+    std::optional<int> m_PendingLoad;
+    std::shared_ptr<AsyncSceneLoad> m_AsyncLoad;
+    std::vector<Handle<Component>> m_PendingStarts;
+    std::vector<Component*> m_FrameComponents;
+    std::vector<SceneObject*> m_DestroyedObjects;
+    std::vector<Component*> m_DestroyedComponents;
+    std::vector<std::shared_ptr<IRuntimeSystem>> m_Systems;
+    std::vector<std::function<void()>> m_QuitHooks;
+    double m_FixedAccumulator = 0;
+    int m_WakeSuppressed = 0;
+    bool m_Paused = false;
+    bool m_HasQuit = false;
+    Runtime* m_Previous = nullptr;
+};
+
+} // namespace Engine

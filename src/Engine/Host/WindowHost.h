@@ -1,0 +1,74 @@
+// The window host: an SDL2 window in portrait with an OpenGL 3.3 core or OpenGL ES 3.0 context, a frame
+// cap, mouse and touch mapped to one pointer, keys, focus loss as pause and closing as quit.
+#pragma once
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Runtime.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Engine {
+
+enum class GlContextKind { Gl33Core, Gles30 };
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    GlContextKind context = GlContextKind::Gl33Core;
+    int frameCap = 60;  // frames per second; 0 for none
+    int msaaSamples = 4; // 0 for none; dropped when the context does not offer it
+    std::string title = "Spotless";
+    // Drive the runtime from a virtual clock with a fixed frame time (autoplay, screenshots, tests).
+    bool virtualTime = false;
+    double frameSeconds = 1.0 / 60.0;
+};
+
+class WindowHost {
+public:
+    // Opens the window and context; throws std::runtime_error with SDL's reason when it cannot.
+    WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOptions);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    Runtime& GetRuntime() { return *m_Runtime; }
+    const WindowOptions& Options() const { return m_Options; }
+    GlContextKind ContextKind() const { return m_Options.context; }
+    int DrawableWidth() const { return m_DrawableWidth; }
+    int DrawableHeight() const { return m_DrawableHeight; }
+    int MsaaSamples() const { return m_Samples; }
+
+    // Handles window events, runs one frame and presents it. False once the application quit.
+    bool Step();
+    // Runs frames until quit (or `maxFrames` when positive). Returns frames run.
+    int Run(int maxFrames = 0);
+    // Saves the next presented frame (the one drawn by the next Step) as PNG.
+    void RequestScreenshot(std::filesystem::path file) { m_ScreenshotFile = std::move(file); }
+    // Reads the current back buffer into a PNG file now; false with a logged error on failure.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    // The clear colour shown where nothing is drawn.
+    static constexpr float CLEAR_COLOR[4] = {0.55f, 0.75f, 0.95f, 1.0f};
+
+private:
+    void PumpEvents();
+    void CapFrameRate();
+
+    RuntimeOptions m_RuntimeOptions;
+    WindowOptions m_Options;
+    SDL_Window* m_Window = nullptr;
+    void* m_Context = nullptr;
+    std::shared_ptr<VirtualClock> m_VirtualClock;
+    std::unique_ptr<Runtime> m_Runtime;
+    int m_DrawableWidth = 0;
+    int m_DrawableHeight = 0;
+    int m_Samples = 0;
+    double m_LastPresent = 0;
+    std::filesystem::path m_ScreenshotFile;
+};
+
+} // namespace Engine
