@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -32,6 +33,18 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)) {
     if (m_Options.dataDir.empty())
         m_Options.dataDir = AssetPaths::DefaultDataDir();
     m_App.SetEditor(m_Options.editor);
+    HttpOptions http;
+    const Settings& settings = m_Options.settings;
+    http.connectTimeoutSeconds = settings.Number("http.connectTimeoutSeconds", http.connectTimeoutSeconds);
+    http.totalTimeoutSeconds = settings.Number("http.totalTimeoutSeconds", http.totalTimeoutSeconds);
+    const double maxBody = settings.Number("http.maxBodyBytes", static_cast<double>(http.maxBodyBytes));
+    if (maxBody < 0)
+        throw SettingsError(settings.File().string() + ": field 'http.maxBodyBytes' must not be negative");
+    http.maxBodyBytes = static_cast<size_t>(maxBody);
+    m_Http = std::make_unique<HttpClient>(http);
+    m_Prefs = Preferences::Open(m_Options.dataDir);
+    if (!m_Prefs)
+        throw std::runtime_error("cannot open the preferences store in " + m_Options.dataDir.string());
     m_StartClock = m_LastClock = m_Clock->NowSeconds();
     m_Persistent = std::make_unique<Scene>(*this, "KeptAcrossLoads", PERSISTENT_BUILD_INDEX);
     m_Persistent->m_Running = true;
@@ -45,6 +58,7 @@ Runtime::~Runtime() {
     m_Active.reset();
     m_Persistent.reset();
     m_Systems.clear();
+    m_Http.reset();
     if (s_Current == this)
         s_Current = m_Previous;
 }
@@ -419,6 +433,7 @@ void Runtime::Frame() {
     m_Time.BeginFrame(now - m_StartClock, now - m_LastClock);
     m_LastClock = now;
 
+    m_Http->Poll();
     RunPendingStarts();
     for (auto& system : m_Systems)
         system->BeforeFrameStep(*this);
@@ -480,6 +495,7 @@ void Runtime::Quit() {
             Invoke(*c, &Component::OnQuit, "quit");
     for (auto& hook : m_QuitHooks)
         hook();
+    m_Prefs->Save();
 }
 
 void Runtime::AddSystem(std::shared_ptr<IRuntimeSystem> system) { m_Systems.push_back(std::move(system)); }

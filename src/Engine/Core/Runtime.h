@@ -12,6 +12,8 @@
 #include "Engine/Core/TaskScheduler.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Net/HttpClient.h"
+#include "Engine/Storage/Preferences.h"
 
 #include <filesystem>
 #include <map>
@@ -47,6 +49,10 @@ public:
     Input& GetInput() { return m_Input; }
     const Settings& GetSettings() const { return m_Options.settings; }
     const std::filesystem::path& DataDir() const { return m_Options.dataDir; }
+    // GET requests; polled at the start of every frame. Timeouts and the body cap come from the settings.
+    HttpClient& Http() { return *m_Http; }
+    // The preferences store in the data folder; saved at quit (and whenever someone calls Save).
+    Preferences& Prefs() { return *m_Prefs; }
     bool IsHeadless() const { return m_Options.headless; }
 
     // Scenes by build index.
@@ -137,6 +143,8 @@ private:
     TaskScheduler m_Tasks{m_Time};
     Application m_App;
     Input m_Input;
+    std::unique_ptr<HttpClient> m_Http;
+    std::unique_ptr<Preferences> m_Prefs;
     std::map<int, SceneDefinition> m_Definitions;
     std::unique_ptr<Scene> m_Persistent;
     std::unique_ptr<Scene> m_Active;

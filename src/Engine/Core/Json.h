@@ -1,0 +1,154 @@
+// JSON records on nlohmann::ordered_json.
+//
+// A record lists its members once and gets to_json/from_json from that list:
+//
+//     struct Game {
+//         int level = 1;
+//         std::string name = "x";
+//         std::vector<Item> items;
+//     };
+//     SPOTLESS_JSON_RECORD(Game, level, name, items)   // after the struct, in the struct's namespace
+//
+// or, inside the struct (e.g. for private members), SPOTLESS_JSON_RECORD_FRIEND(Game, level, name, items).
+//
+// Writing: an object with the listed members, in the order listed (list them in declaration order),
+// each once, keyed by the member's name. A float member is written in its shortest decimal form
+// (0.1f gives 0.1, not 0.10000000149011612). Enumerations are written as numbers (nlohmann's default).
+// Reading: a member missing from the object keeps the value of a default-constructed record; members
+// the record does not list are ignored; a value that is not an object, or a member whose value has
+// the wrong type (a text for an int, null for a number, ...), throws Engine::JsonError naming the
+// member's path ("items.count: type must be number, but is string"). nlohmann's usual conversions
+// apply otherwise (a 1.5 read into an int gives 1, true read into an int gives 1).
+// The generated functions are templates over the JSON type, so records work with ordered_json and
+// nlohmann::json alike, and nest: records inside records, std::vector / std::map / std::optional of
+// records (nlohmann's container support does the rest).
+//
+// ToJsonText / FromJsonText / ParseJson never throw (except std::bad_alloc): errors come back as
+// nullopt and a message.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace Engine {
+
+using Json = nlohmann::ordered_json;
+
+// A record could not be read from JSON: `Path()` names the member ("outer.inner", empty for the
+// record itself), `Message()` says what was wrong; what() gives "path: message".
+class JsonError : public std::runtime_error {
+public:
+    JsonError(std::string path, std::string message)
+        : std::runtime_error(path.empty() ? message : path + ": " + message), m_Path(std::move(path)),
+          m_Message(std::move(message)) {}
+    const std::string& Path() const { return m_Path; }
+    const std::string& Message() const { return m_Message; }
+
+private:
+    std::string m_Path;
+    std::string m_Message;
+};
+
+namespace JsonDetail {
+
+// A float as the double whose shortest decimal form equals the float's, so 0.1f is written as 0.1
+// and reads back as exactly 0.1f.
+inline double FloatToJsonDouble(float value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
+    if (ec != std::errc())
+        return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+template <class BasicJsonType> void RequireObject(const BasicJsonType& j) {
+    if (!j.is_object())
+        throw JsonError({}, std::string("type must be object, but is ") + j.type_name());
+}
+
+template <class BasicJsonType, class T> void WriteMember(BasicJsonType& j, const char* name, const T& value) {
+    if constexpr (std::is_same_v<T, float>)
+        j[name] = FloatToJsonDouble(value);
+    else
+        j[name] = value;
+}
+
+template <class BasicJsonType, class T>
+void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defaultValue) {
+    auto it = j.find(name);
+    if (it == j.end()) {
+        out = defaultValue;
+        return;
+    }
+    try {
+        it->get_to(out);
+    } catch (const JsonError& e) {
+        throw JsonError(e.Path().empty() ? std::string(name) : std::string(name) + "." + e.Path(),
+                        e.Message());
+    } catch (const nlohmann::json::exception& e) {
+        throw JsonError(name, e.what());
+    }
+}
+
+template <class T> using IsJson = std::enable_if_t<nlohmann::detail::is_basic_json<T>::value, int>;
+
+} // namespace JsonDetail
+
+// Parses JSON text. nullopt with a message in *error on malformed text (comments are not allowed).
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
+// The compact JSON text of a value (no indentation unless `indent` >= 0). Invalid UTF-8 in a text
+// is replaced with U+FFFD instead of failing.
+template <class T> std::string ToJsonText(const T& value, int indent = -1) {
+    Json j = value;
+    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// Reads a T from JSON text. nullopt with a message in *error on malformed text or a value that does
+// not fit T (see the record rules above).
+template <class T> std::optional<T> FromJsonText(std::string_view text, std::string* error = nullptr) {
+    std::optional<Json> j = ParseJson(text, error);
+    if (!j)
+        return std::nullopt;
+    try {
+        return j->template get<T>();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = e.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace Engine
+
+#define SPOTLESS_JSON_DETAIL_TO(member)                                                                      \
+    ::Engine::JsonDetail::WriteMember(spotless_json_j, #member, spotless_json_v.member);
+#define SPOTLESS_JSON_DETAIL_FROM(member)                                                                    \
+    ::Engine::JsonDetail::ReadMember(spotless_json_j, #member, spotless_json_v.member,                       \
+                                     spotless_json_def.member);
+
+#define SPOTLESS_JSON_DETAIL_FUNCTIONS(prefix, Type, ...)                                                    \
+    template <class BasicJsonType, ::Engine::JsonDetail::IsJson<BasicJsonType> = 0>                          \
+    prefix void to_json(BasicJsonType& spotless_json_j, const Type& spotless_json_v) {                       \
+        spotless_json_j = BasicJsonType::object();                                                           \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SPOTLESS_JSON_DETAIL_TO, __VA_ARGS__))                      \
+    }                                                                                                        \
+    template <class BasicJsonType, ::Engine::JsonDetail::IsJson<BasicJsonType> = 0>                          \
+    prefix void from_json(const BasicJsonType& spotless_json_j, Type& spotless_json_v) {                     \
+        ::Engine::JsonDetail::RequireObject(spotless_json_j);                                                \
+        const Type spotless_json_def{};                                                                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SPOTLESS_JSON_DETAIL_FROM, __VA_ARGS__))                    \
+    }
+
+// At namespace scope after the struct (same namespace as the struct, so lookup finds the functions).
+#define SPOTLESS_JSON_RECORD(Type, ...) SPOTLESS_JSON_DETAIL_FUNCTIONS(inline, Type, __VA_ARGS__)
+// Inside the struct; may list private members.
+#define SPOTLESS_JSON_RECORD_FRIEND(Type, ...) SPOTLESS_JSON_DETAIL_FUNCTIONS(friend, Type, __VA_ARGS__)

@@ -1,0 +1,268 @@
+// Scene objects and components: lifecycle order, activation, destroying, finding, templates, scene loads.
+#include "Engine/Core/Runtime.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* g_Journal = nullptr;
+
+// Writes every callback it receives as "<object>.<callback>".
+class Recorder : public Engine::Component {
+public:
+    int frames = 0;
+
+protected:
+    void Note(const char* what) {
+        if (g_Journal)
+            g_Journal->push_back(Object().Name() + "." + what);
+    }
+    void OnWake() override { Note("wake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override { Note("start"); }
+    void OnFrame() override {
+        ++frames;
+        if (frames == 1)
+            Note("frame");
+    }
+    void OnPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnQuit() override { Note("quit"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_Journal = &journal; }
+    void TearDown() override { g_Journal = nullptr; }
+    std::vector<std::string> journal;
+    Testing::TestWorld world;
+};
+
+TEST_F(RuntimeTest, WakesDepthFirstAndStartsEverythingBeforeAnyFrameStep) {
+    world.AddScene(0, [](Engine::Scene& scene) {
+        auto& a = scene.CreateObject("A");
+        a.AddComponent<Recorder>();
+        auto& b = a.CreateChild("B");
+        b.AddComponent<Recorder>();
+        b.CreateChild("C").AddComponent<Recorder>();
+        a.CreateChild("D").AddComponent<Recorder>();
+        scene.CreateObject("E").AddComponent<Recorder>();
+    });
+    world.Step();
+    const std::vector<std::string> expected = {
+        "A.wake",  "A.enable",  "B.wake",  "B.enable",  "C.wake",  "C.enable", "D.wake",  "D.enable",
+        "E.wake",  "E.enable",  "A.start", "B.start",   "C.start", "D.start",  "E.start", "A.frame",
+        "B.frame", "C.frame",   "D.frame", "E.frame"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(RuntimeTest, InactiveBranchSleepsUntilActivated) {
+    Engine::SceneObject* branch = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        branch = &scene.CreateObject("Off");
+        branch->SetActive(false);
+        branch->AddComponent<Recorder>();
+        branch->CreateChild("Child").AddComponent<Recorder>();
+    });
+    world.Step(3);
+    EXPECT_TRUE(journal.empty());
+    branch->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Off.wake", "Off.enable", "Child.wake", "Child.enable"}));
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Off.start", "Child.start", "Off.frame", "Child.frame"}));
+    journal.clear();
+    branch->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Off.disable", "Child.disable"}));
+}
+
+TEST_F(RuntimeTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
+    Recorder* recorder = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        recorder = &scene.CreateObject("X").AddComponent<Recorder>();
+        recorder->SetEnabled(false);
+    });
+    world.Step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"X.wake"}));
+    recorder->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"X.wake", "X.enable", "X.start", "X.frame"}));
+}
+
+TEST_F(RuntimeTest, DestroyedObjectIsNotLiveAtOnceAndIsRemovedAtTheEndOfTheFrame) {
+    Engine::SceneObject* victim = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        victim = &scene.CreateObject("Victim");
+        victim->AddComponent<Recorder>();
+        victim->CreateChild("Kid").AddComponent<Recorder>();
+    });
+    world.Step();
+    auto handle = victim->GetHandle();
+    auto kidHandle = victim->Child(0).GetComponent<Recorder>()->GetHandle<Recorder>();
+    journal.clear();
+    world.Runtime().Destroy(*victim);
+    EXPECT_FALSE(handle.IsLive());
+    EXPECT_FALSE(kidHandle.IsLive());
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Victim.disable", "Kid.disable"}));
+    EXPECT_EQ(world.Runtime().ActiveScene()->Roots().size(), 1u); // still there until the frame ends
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Victim.disable", "Kid.disable", "Victim.destroy", "Kid.destroy"}));
+    EXPECT_TRUE(world.Runtime().ActiveScene()->Roots().empty());
+}
+
+TEST_F(RuntimeTest, FindsComponentsOnActiveObjectsOnlyUnlessAskedForInactiveChildren) {
+    Engine::SceneObject* root = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        root = &scene.CreateObject("Root");
+        root->CreateChild("On").AddComponent<Recorder>();
+        auto& off = root->CreateChild("Off");
+        off.SetActive(false);
+        off.AddComponent<Recorder>();
+    });
+    EXPECT_EQ(world.Runtime().FindComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(false).size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(&root->GetComponentInChildren<Recorder>()->Object(), &root->Child(0));
+}
+
+TEST_F(RuntimeTest, KeptObjectsSurviveSceneLoadsAndTheOldSceneIsDestroyed) {
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        auto& keep = scene.CreateObject("Keep");
+        keep.AddComponent<Recorder>();
+        scene.GetRuntime().KeepAcrossLoads(keep);
+        scene.CreateObject("Gone").AddComponent<Recorder>();
+    });
+    world.AddScene(1, [](Engine::Scene& scene) { scene.CreateObject("New").AddComponent<Recorder>(); }, false);
+    world.Step();
+    journal.clear();
+    world.Runtime().LoadScene(1);
+    EXPECT_TRUE(journal.empty()); // the switch waits for the end of the frame
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Gone.disable", "Gone.destroy", "New.wake", "New.enable"}));
+    EXPECT_EQ(world.Runtime().FindComponents<Recorder>().size(), 2u);
+    EXPECT_NE(world.Runtime().PersistentScene().FindRoot("Keep"), nullptr);
+}
+
+TEST_F(RuntimeTest, AsyncLoadReportsProgressAndWaitsForActivation) {
+    world.AddScene(0, [](Engine::Scene&) {});
+    std::atomic<bool> release{false};
+    world.Runtime().RegisterScene(
+        1, Engine::SceneDefinition{"Heavy",
+                                   [&](Engine::SceneLoadProgress& progress) -> std::any {
+                                       progress.Report(0.5f);
+                                       while (!release.load())
+                                           std::this_thread::yield();
+                                       return std::string("prepared");
+                                   },
+                                   [](Engine::Scene& scene, std::any& prepared) {
+                                       scene.CreateObject(std::any_cast<std::string>(prepared));
+                                   }});
+    auto load = world.Runtime().LoadSceneAsync(1);
+    load->SetAllowSceneActivation(false);
+    world.Step();
+    EXPECT_LE(load->Progress(), 0.45f + 1e-6f);
+    release = true;
+    ASSERT_TRUE(world.Host().RunUntil([&] { return load->Progress() >= 0.9f; }, 100000));
+    world.Step(3);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(world.Runtime().ActiveScene()->BuildIndex(), 0);
+    load->SetAllowSceneActivation(true);
+    world.Step();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+    EXPECT_NE(world.Runtime().ActiveScene()->FindRoot("prepared"), nullptr);
+}
+
+TEST_F(RuntimeTest, InstantiateBuildsTheWholeTreeBeforeWakingIt) {
+    world.AddScene(0, [](Engine::Scene&) {});
+    Engine::Prefab prefab{"Thing", {1, 2, 3}, {1, 0, 0, 0}, {2, 2, 2}, [](Engine::SceneObject& root) {
+                              root.AddComponent<Recorder>();
+                              root.CreateChild("Part").AddComponent<Recorder>();
+                              if (g_Journal)
+                                  g_Journal->push_back("built");
+                          }};
+    auto& a = world.Runtime().Instantiate(prefab);
+    auto& b = world.Runtime().Instantiate(prefab);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.GetTransform().Position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(a.GetTransform().LocalScale(), glm::vec3(2));
+    EXPECT_EQ(journal[0], "built");
+    EXPECT_EQ(journal[1], "Thing.wake");
+    EXPECT_EQ(journal[3], "Part.wake");
+}
+
+TEST_F(RuntimeTest, PauseResumeAndQuitReachActiveComponents) {
+    world.AddScene(0, [](Engine::Scene& scene) {
+        scene.CreateObject("On").AddComponent<Recorder>();
+        auto& off = scene.CreateObject("Off");
+        off.AddComponent<Recorder>();
+        off.SetActive(false);
+    });
+    world.Step();
+    journal.clear();
+    world.Runtime().SetPaused(true);
+    world.Runtime().SetPaused(true); // no second pause
+    world.Runtime().SetPaused(false);
+    world.Runtime().Quit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"On.pause", "On.resume", "On.quit"}));
+    EXPECT_TRUE(world.Runtime().App().QuitRequested());
+}
+
+class Thrower : public Engine::Component {
+protected:
+    void OnFrame() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(RuntimeTest, AnExceptionInOneComponentIsLoggedAndTheOthersGoOn) {
+    Recorder* after = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        scene.CreateObject("Bad").AddComponent<Thrower>();
+        after = &scene.CreateObject("Good").AddComponent<Recorder>();
+    });
+    world.Step(2);
+    EXPECT_EQ(after->frames, 2);
+    EXPECT_EQ(world.Logs().Count(Engine::LogType::Exception, "frame step: boom"), 2);
+}
+
+TEST_F(RuntimeTest, PhysicsStepsFollowScaledTimeInFixedSteps) {
+    struct Counter : Engine::Component {
+        int steps = 0;
+        void OnPhysicsStep() override { ++steps; }
+    };
+    Counter* counter = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) { counter = &scene.CreateObject("P").AddComponent<Counter>(); });
+    world.Host().SetFrameSeconds(0.05);
+    world.Step(10); // 0.5 s
+    EXPECT_EQ(counter->steps, 25);
+    world.Runtime().GetTime().SetTimeScale(0);
+    world.Step(10);
+    EXPECT_EQ(counter->steps, 25);
+}
+
+TEST(TransformTest, WorldPoseFollowsParents) {
+    Testing::TestWorld world;
+    world.AddScene(0, [](Engine::Scene&) {});
+    auto& parent = world.Runtime().ActiveScene()->CreateObject("Parent");
+    auto& child = parent.CreateChild("Child");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    child.GetTransform().SetLocalPosition({0, 0, 1}); // one unit forward of the parent
+    const glm::vec3 p = child.GetTransform().Position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    EXPECT_NEAR(glm::length(child.GetTransform().InverseTransformPoint(p) - glm::vec3(0)), 0, 1e-4);
+    child.SetParent(nullptr); // keeps the world pose
+    EXPECT_NEAR(glm::length(child.GetTransform().Position() - p), 0, 1e-4);
+    const glm::vec3 euler = Engine::Transform::ToEuler(Engine::Transform::FromEuler({30, 45, 10}));
+    EXPECT_NEAR(euler.x, 30, 1e-3);
+    EXPECT_NEAR(euler.y, 45, 1e-3);
+    EXPECT_NEAR(euler.z, 10, 1e-3);
+}
+
+} // namespace
