@@ -1,0 +1,174 @@
+// The level objects, generated in code. Parts are kept thin or open underneath, so every vertex lies
+// within a cleaning radius of a surface the spray can reach.
+#include "App/LevelShapes.h"
+
+#include "App/ShapeBuilder.h"
+
+#include <cmath>
+#include <functional>
+#include <glm/gtc/constants.hpp>
+#include <map>
+
+namespace App {
+
+namespace {
+
+const glm::vec3 BLACK(0.06f, 0.06f, 0.07f);
+const glm::vec3 SILVER(0.75f, 0.76f, 0.78f);
+const glm::vec3 WHITE(0.94f, 0.94f, 0.92f);
+
+MeshData Car() {
+    ShapeBuilder b;
+    const glm::vec3 paint(0.12f, 0.36f, 0.86f), glass(0.16f, 0.22f, 0.3f), light(1.0f, 0.95f, 0.7f);
+    b.Superellipsoid({2.1f, 0.42f, 0.95f}, 0.35f, 0.3f, 110, 200, paint, {{0, 0.78f, 0}}, 0.2f);
+    b.Superellipsoid({1.1f, 0.42f, 0.82f}, 0.45f, 0.4f, 60, 120, glass, {{-0.25f, 1.28f, 0}}, 0.3f);
+    for (float x : {-1.3f, 1.3f})
+        for (float z : {-0.9f, 0.9f}) {
+            b.Torus(0.34f, 0.16f, 64, 24, BLACK, {{x, 0.5f, z}, {90, 0, 0}});
+            b.Superellipsoid({0.26f, 0.09f, 0.26f}, 1, 1, 24, 32, SILVER, {{x, 0.5f, z * 1.03f}, {90, 0, 0}});
+        }
+    for (float z : {-0.6f, 0.6f})
+        b.Superellipsoid({0.06f, 0.12f, 0.18f}, 1, 1, 16, 24, light, {{2.08f, 0.85f, z}});
+    return b.Finish();
+}
+
+MeshData Duck() {
+    ShapeBuilder b;
+    const glm::vec3 yellow(1.0f, 0.84f, 0.12f), beak(1.0f, 0.5f, 0.05f);
+    b.Superellipsoid({1.4f, 0.85f, 1.0f}, 1, 1, 120, 200, yellow, {{0, 0.75f, 0}}, 0.25f);
+    b.Superellipsoid({0.62f, 0.62f, 0.62f}, 1, 1, 80, 120, yellow, {{0.75f, 1.75f, 0}});
+    b.Superellipsoid({0.38f, 0.12f, 0.3f}, 1, 1, 40, 60, beak, {{1.38f, 1.62f, 0}});
+    b.Superellipsoid({0.4f, 0.3f, 0.32f}, 1, 1, 40, 60, yellow, {{-1.3f, 1.25f, 0}, {0, 0, 35}});
+    for (float z : {-0.3f, 0.3f})
+        b.Superellipsoid({0.1f, 0.12f, 0.1f}, 1, 1, 20, 30, BLACK, {{1.18f, 1.95f, z}});
+    return b.Finish();
+}
+
+MeshData Teapot() {
+    ShapeBuilder b;
+    const glm::vec3 porcelain(0.9f, 0.92f, 0.98f), blue(0.2f, 0.35f, 0.8f);
+    std::vector<glm::vec2> body;
+    for (int i = 0; i <= 100; ++i) {
+        const float t = static_cast<float>(i) / 100.0f;
+        const float y = t * 1.6f;
+        body.push_back({0.8f + 0.6f * std::sin(t * glm::pi<float>() * 0.85f), y});
+    }
+    b.Lathe(body, 240, porcelain);
+    std::vector<glm::vec2> lid;
+    const float rim = body.back().x;
+    for (int i = 0; i <= 30; ++i) {
+        const float t = static_cast<float>(i) / 30.0f;
+        lid.push_back({rim * (1.0f - t), 1.6f + 0.3f * std::sin(t * glm::half_pi<float>())});
+    }
+    lid.back().x = 0;
+    b.Lathe(lid, 240, blue);
+    b.Superellipsoid({0.18f, 0.18f, 0.18f}, 1, 1, 30, 40, blue, {{0, 2.02f, 0}});
+    b.Tube({{1.15f, 0.55f, 0}, {1.6f, 0.85f, 0}, {1.85f, 1.35f, 0}, {2.05f, 1.6f, 0}}, 0.16f, 80, 32, porcelain);
+    b.Tube({{-1.25f, 1.3f, 0}, {-1.75f, 1.25f, 0}, {-1.85f, 0.8f, 0}, {-1.3f, 0.45f, 0}}, 0.1f, 80, 24, blue);
+    return b.Finish();
+}
+
+MeshData Barrel() {
+    ShapeBuilder b;
+    const glm::vec3 wood(0.56f, 0.35f, 0.17f), metal(0.3f, 0.3f, 0.33f);
+    const float height = 2.6f;
+    auto radius = [&](float y) { return 1.0f + 0.18f * std::sin(glm::pi<float>() * y / height); };
+    std::vector<glm::vec2> profile;
+    for (int i = 0; i <= 100; ++i) {
+        const float y = height * static_cast<float>(i) / 100.0f;
+        profile.push_back({radius(y), y});
+    }
+    for (int i = 1; i <= 20; ++i) { // the lid, slightly sunk
+        const float t = static_cast<float>(i) / 20.0f;
+        profile.push_back({radius(height) * (1.0f - t), height - 0.05f * std::min(1.0f, t * 4)});
+    }
+    profile.back().x = 0;
+    b.Lathe(profile, 240, wood);
+    for (float y : {0.35f, 1.3f, 2.25f})
+        b.Torus(radius(y) + 0.01f, 0.05f, 240, 16, metal, {{0, y, 0}});
+    return b.Finish();
+}
+
+MeshData Gnome() {
+    ShapeBuilder b;
+    const glm::vec3 coat(0.2f, 0.42f, 0.82f), hat(0.86f, 0.12f, 0.12f), skin(0.96f, 0.76f, 0.62f),
+        boots(0.35f, 0.2f, 0.1f);
+    for (float x : {-0.35f, 0.35f})
+        b.Superellipsoid({0.32f, 0.22f, 0.48f}, 1, 1, 40, 60, boots, {{x, 0.22f, -0.12f}}, 0.3f);
+    std::vector<glm::vec2> body;
+    for (int i = 0; i <= 60; ++i) {
+        const float t = static_cast<float>(i) / 60.0f;
+        body.push_back({0.9f - 0.38f * t - 0.08f * std::sin(t * glm::pi<float>()), 0.3f + 1.35f * t});
+    }
+    b.Lathe(body, 200, coat);
+    b.Torus(0.8f, 0.06f, 200, 16, BLACK, {{0, 0.85f, 0}});
+    b.Superellipsoid({0.45f, 0.45f, 0.45f}, 1, 1, 60, 90, skin, {{0, 1.98f, 0}});
+    b.Superellipsoid({0.42f, 0.5f, 0.28f}, 1, 1, 60, 90, WHITE, {{0, 1.62f, -0.3f}, {-15, 0, 0}});
+    b.Superellipsoid({0.13f, 0.13f, 0.13f}, 1, 1, 20, 30, skin, {{0, 1.95f, -0.45f}});
+    std::vector<glm::vec2> cap;
+    for (int i = 0; i <= 60; ++i) {
+        const float t = static_cast<float>(i) / 60.0f;
+        cap.push_back({0.55f * (1.0f - t), 2.2f + 1.3f * t});
+    }
+    b.Lathe(cap, 200, hat);
+    return b.Finish();
+}
+
+MeshData Bicycle() {
+    ShapeBuilder b;
+    const glm::vec3 frame(0.08f, 0.62f, 0.58f), seat(0.35f, 0.2f, 0.1f);
+    const float wheelY = 0.95f, wheelR = 0.88f;
+    for (float x : {-1.35f, 1.35f}) {
+        b.Torus(wheelR, 0.07f, 400, 24, BLACK, {{x, wheelY, 0}, {90, 0, 0}});
+        b.Torus(wheelR - 0.1f, 0.025f, 300, 12, SILVER, {{x, wheelY, 0}, {90, 0, 0}});
+        for (int s = 0; s < 16; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / 16.0f;
+            const glm::vec3 hub(x, wheelY, 0), rim(x + (wheelR - 0.1f) * std::cos(a), wheelY + (wheelR - 0.1f) * std::sin(a), 0);
+            b.Tube({hub, rim}, 0.012f, 12, 8, SILVER);
+        }
+        b.Superellipsoid({0.08f, 0.08f, 0.12f}, 1, 1, 16, 24, SILVER, {{x, wheelY, 0}});
+    }
+    const glm::vec3 rearHub(-1.35f, wheelY, 0), frontHub(1.35f, wheelY, 0), crank(-0.2f, 0.85f, 0),
+        seatTop(-0.45f, 1.95f, 0), headTop(0.95f, 2.0f, 0), headLow(1.05f, 1.7f, 0);
+    auto tube = [&](std::vector<glm::vec3> points, float r) { b.Tube(std::move(points), r, 60, 16, frame); };
+    tube({crank, seatTop}, 0.06f);
+    tube({seatTop, headTop}, 0.055f);
+    tube({crank, headLow}, 0.065f);
+    tube({crank, rearHub}, 0.04f);
+    tube({seatTop, rearHub}, 0.04f);
+    tube({headTop, headLow, frontHub}, 0.05f);
+    b.Superellipsoid({0.3f, 0.07f, 0.13f}, 0.6f, 1, 30, 48, seat, {{-0.5f, 2.08f, 0}});
+    b.Tube({{0.9f, 2.2f, -0.45f}, {0.95f, 2.22f, 0}, {0.9f, 2.2f, 0.45f}}, 0.035f, 60, 12, SILVER);
+    b.Tube({headTop, {0.93f, 2.2f, 0}}, 0.04f, 20, 12, SILVER);
+    b.Torus(0.2f, 0.03f, 80, 12, SILVER, {crank, {90, 0, 0}});
+    return b.Finish();
+}
+
+const std::map<std::string, std::function<MeshData()>>& Builders() {
+    static const std::map<std::string, std::function<MeshData()>> builders = {
+        {"car", Car}, {"duck", Duck}, {"teapot", Teapot}, {"barrel", Barrel}, {"gnome", Gnome}, {"bicycle", Bicycle}};
+    return builders;
+}
+
+} // namespace
+
+const std::vector<std::string>& LevelShapes::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (auto& [name, _] : Builders())
+            n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+std::optional<MeshData> LevelShapes::Build(const std::string& name, float size) {
+    auto it = Builders().find(name);
+    if (it == Builders().end())
+        return std::nullopt;
+    MeshData mesh = it->second();
+    mesh.FitOnGround(size);
+    return mesh;
+}
+
+} // namespace App
