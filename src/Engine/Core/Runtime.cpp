@@ -361,10 +361,15 @@ void Runtime::BuildScene(int buildIndex, std::any& prepared) {
         }
     }
     m_Active->m_Running = true;
-    for (size_t i = 0; i < m_Active->Roots().size(); ++i)
-        WakeTree(*m_Active->Roots()[i]);
-    for (auto& system : m_Systems)
-        system->SceneSwitched(*this);
+    // A snapshot: a wake may move its root across loads, which shifts the roots after it.
+    std::vector<Handle<SceneObject>> roots;
+    for (auto& root : m_Active->Roots())
+        roots.push_back(root->GetHandle());
+    for (auto& root : roots)
+        if (SceneObject* object = root.Get())
+            WakeTree(*object);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->SceneSwitched(*this);
 }
 
 void Runtime::LoadSceneNow(int buildIndex) {
@@ -435,8 +440,8 @@ void Runtime::Frame() {
 
     m_Http->Poll();
     RunPendingStarts();
-    for (auto& system : m_Systems)
-        system->BeforeFrameStep(*this);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->BeforeFrameStep(*this);
 
     CollectFrameComponents();
     // Physics steps: fixed steps of scaled time, as many as the frame's time covers.
@@ -447,26 +452,27 @@ void Runtime::Frame() {
         for (size_t i = 0; i < m_FrameComponents.size(); ++i)
             if (m_FrameComponents[i]->IsActiveAndEnabled())
                 Invoke(*m_FrameComponents[i], &Component::OnPhysicsStep, "physics step");
+        m_Tasks.Resume(TaskPhase::PhysicsStep);
     }
     for (size_t i = 0; i < m_FrameComponents.size(); ++i)
         if (m_FrameComponents[i]->IsActiveAndEnabled())
             Invoke(*m_FrameComponents[i], &Component::OnFrame, "frame step");
 
     m_Tasks.Resume(TaskPhase::Frame);
-    for (auto& system : m_Systems)
-        system->AfterFrameStep(*this);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->AfterFrameStep(*this);
 
-    for (auto& system : m_Systems)
-        system->BeginGui(*this);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->BeginGui(*this);
     CollectFrameComponents();
     for (size_t i = 0; i < m_FrameComponents.size(); ++i)
         if (m_FrameComponents[i]->IsActiveAndEnabled())
             Invoke(*m_FrameComponents[i], &Component::OnGui, "gui");
-    for (auto& system : m_Systems)
-        system->EndGui(*this);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->EndGui(*this);
 
-    for (auto& system : m_Systems)
-        system->Render(*this);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->Render(*this);
 
     m_Tasks.Resume(TaskPhase::EndOfFrame);
     RemoveDestroyed();
@@ -498,6 +504,8 @@ void Runtime::Quit() {
     m_Prefs->Save();
 }
 
+// Systems may be added from inside another system's hook (a click that instantiates an object whose collider
+// creates the physics world): the hooks walk m_Systems by index, so growing it there is safe.
 void Runtime::AddSystem(std::shared_ptr<IRuntimeSystem> system) { m_Systems.push_back(std::move(system)); }
 
 } // namespace Engine

@@ -24,7 +24,7 @@ namespace Engine {
 class TaskScheduler;
 struct TaskState;
 
-enum class TaskPhase { Frame, EndOfFrame };
+enum class TaskPhase { Frame, EndOfFrame, PhysicsStep };
 
 class Task {
 public:
@@ -124,6 +124,13 @@ struct WaitUntil {
 
 // Resume after this frame has been drawn, before end-of-frame removals.
 struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle handle) const;
+    void await_resume() const noexcept {}
+};
+
+// Resume after the components' next physics step (in a frame without one, at a later frame's).
+struct NextPhysicsStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle handle) const;
     void await_resume() const noexcept {}

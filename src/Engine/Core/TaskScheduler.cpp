@@ -202,4 +202,10 @@ void EndOfFrame::await_suspend(Task::Handle handle) const {
     promise.ready = nullptr;
 }
 
+void NextPhysicsStep::await_suspend(Task::Handle handle) const {
+    auto& promise = handle.promise();
+    promise.phase = TaskPhase::PhysicsStep;
+    promise.ready = nullptr;
+}
+
 } // namespace Engine

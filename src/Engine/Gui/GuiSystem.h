@@ -1,0 +1,102 @@
+// The runtime's Dear ImGui context: feeds it the pointer, keys and text, opens the frame's GUI pass,
+// draws the retained UI's canvases into its background and renders everything with GL in windowed runs.
+#pragma once
+
+#include "Engine/Core/RuntimeSystem.h"
+#include "Engine/Gui/GuiSkin.h"
+#include "Engine/UI/Texture2D.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ImGuiContext;
+struct ImFont;
+struct ImDrawData;
+struct ImDrawList;
+
+namespace Engine {
+
+class GuiRenderer;
+class Runtime;
+
+class GuiSystem : public IRuntimeSystem {
+public:
+    static constexpr const char* FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // `fontFile` empty: Dear ImGui's built-in font.
+    explicit GuiSystem(std::string fontFile = FONT_FILE);
+    ~GuiSystem() override;
+    GuiSystem(const GuiSystem&) = delete;
+    GuiSystem& operator=(const GuiSystem&) = delete;
+
+    // The runtime's GUI system, added now when it has none.
+    static GuiSystem& Ensure(Runtime& runtime);
+    // The GUI system of the current runtime, or null.
+    static GuiSystem* Current();
+
+    ImGuiContext* Context() const { return m_Context; }
+    // Makes this system's context Dear ImGui's current one.
+    void MakeCurrent() const;
+    bool UsesTrueTypeFont() const { return m_TrueType; }
+    // The loaded font best suited to drawing at `pixels`.
+    ImFont* FontFor(float pixels) const;
+    glm::vec2 MeasureText(std::string_view text, float pixels) const;
+
+    GuiSkin& Skin() { return m_Skin; }
+    const std::shared_ptr<Texture2D>& WhiteTexture() const { return m_White; }
+    glm::vec4 BackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(glm::vec4 colour) { m_BackgroundColor = colour; }
+
+    // Between BeginGui and EndGui: immediate-mode calls are accepted.
+    bool InFrame() const { return m_InFrame; }
+    // The draw data of the last finished frame (null before the first).
+    ImDrawData* LastDrawData() const;
+    // Screen height in pixels of the frame being built (GUI rectangles run top-down from it).
+    float ScreenHeight() const { return m_ScreenHeight; }
+
+    void BeforeFrameStep(Runtime& runtime) override;
+    void BeginGui(Runtime& runtime) override;
+    void EndGui(Runtime& runtime) override;
+    void Render(Runtime& runtime) override;
+
+    // ---- For the immediate-mode layer (Gui) ----
+    enum class LayerKind { Root, ScrollView, Window };
+    struct Layer {
+        LayerKind kind;
+        glm::vec2 origin; // screen position (top-left origin) of the layer's coordinate (0, 0)
+        int nextId = 0;
+        int styleVars = 0; // Dear ImGui style values pushed when the layer opened, popped when it closes
+        int styleColors = 0;
+    };
+    Layer& TopLayer() { return m_Layers.back(); }
+    void PushLayer(LayerKind kind, glm::vec2 origin, int styleVars = 0, int styleColors = 0) {
+        m_Layers.push_back(Layer{kind, origin, 0, styleVars, styleColors});
+    }
+    void PopLayer() { m_Layers.pop_back(); }
+    size_t LayerDepth() const { return m_Layers.size(); }
+    // Ends the scroll views and windows opened above the first `keep` layers, logging each as an error.
+    void CloseLayers(size_t keep);
+
+private:
+    void FeedInput(Runtime& runtime);
+
+    ImGuiContext* m_Context = nullptr;
+    std::vector<ImFont*> m_Fonts; // ascending size
+    bool m_TrueType = false;
+    std::shared_ptr<Texture2D> m_FontTexture;
+    std::shared_ptr<Texture2D> m_White;
+    GuiSkin m_Skin;
+    glm::vec4 m_BackgroundColor{1.0f};
+    std::vector<Layer> m_Layers;
+    std::unique_ptr<GuiRenderer> m_Renderer;
+    bool m_InFrame = false;
+    bool m_HasDrawData = false;
+    bool m_ReleasePending = false; // a press and release within one frame: the release goes to the next
+    float m_ScreenHeight = 0;
+};
+
+} // namespace Engine

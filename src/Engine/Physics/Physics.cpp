@@ -1,0 +1,14 @@
+// Ray casts through the current runtime's physics world.
+#include "Engine/Physics/Physics.h"
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/PhysicsWorld.h"
+
+namespace Engine {
+
+std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, uint32_t layerMask) {
+    return PhysicsWorld::Of(Runtime::Current()).Raycast(origin, direction, maxDistance, layerMask);
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+// GL context generations and the shader prologue for the context kind.
+#include "Engine/Render/GpuContext.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace Engine {
+
+uint64_t GpuContext::s_Generation = 0;
+bool GpuContext::s_Open = false;
+bool GpuContext::s_Desktop = true;
+
+bool GpuContext::HasCurrent() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
+}
+
+uint64_t GpuContext::Open() {
+    ++s_Generation;
+    s_Open = true;
+    s_Desktop = epoxy_is_desktop_gl();
+    return s_Generation;
+}
+
+void GpuContext::Close(uint64_t generation) {
+    if (generation == s_Generation)
+        s_Open = false;
+}
+
+std::string GpuContext::ShaderPrologue() {
+    // One shader source for both kinds: the ES 3.0 subset, with the version line picked here.
+    if (s_Desktop)
+        return "#version 330 core\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
+} // namespace Engine

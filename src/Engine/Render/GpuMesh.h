@@ -1,0 +1,44 @@
+// A mesh's GPU copy: vertex array, vertex buffers and index buffer, kept in step with the mesh.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Engine {
+
+class Mesh;
+
+class GpuMesh {
+public:
+    // Vertex attribute locations shared by every mesh shader.
+    static constexpr unsigned POSITION_ATTRIBUTE = 0;
+    static constexpr unsigned NORMAL_ATTRIBUTE = 1;
+    static constexpr unsigned COLOR_ATTRIBUTE = 2;
+    static constexpr unsigned SECONDARY_COLOR_ATTRIBUTE = 3;
+
+    GpuMesh() = default;
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    // Brings the GPU copy up to date: everything after a geometry change (or on a new context), else
+    // only the changed colour range. Returns the bytes sent.
+    size_t Sync(Mesh& mesh);
+    // Draws the triangles with the vertex array bound. Needs a Sync first.
+    void Draw() const;
+
+private:
+    void Release();
+
+    uint64_t m_Generation = 0;
+    uint64_t m_Version = 0;
+    unsigned m_Vao = 0;
+    unsigned m_Geometry = 0; // positions and normals, interleaved
+    unsigned m_Colors = 0;
+    unsigned m_Secondary = 0;
+    unsigned m_Elements = 0;
+    size_t m_IndexCount = 0;
+    bool m_HasSecondary = false;
+};
+
+} // namespace Engine

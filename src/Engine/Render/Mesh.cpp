@@ -1,0 +1,175 @@
+// The mesh's data and its changed-colour bookkeeping.
+#include "Engine/Render/Mesh.h"
+
+#include "Engine/Render/GpuMesh.h"
+
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+const glm::vec4 WHITE{1, 1, 1, 1};
+}
+
+Mesh::Mesh() = default;
+Mesh::Mesh(std::string name) : m_Name(std::move(name)) {}
+Mesh::~Mesh() = default;
+
+Mesh::Mesh(const Mesh& other)
+    : m_Name(other.m_Name), m_Positions(other.m_Positions), m_Normals(other.m_Normals),
+      m_Colors(other.m_Colors), m_SecondaryColors(other.m_SecondaryColors), m_Indices(other.m_Indices),
+      m_Bounds(other.m_Bounds) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this == &other)
+        return *this;
+    m_Name = other.m_Name;
+    m_Positions = other.m_Positions;
+    m_Normals = other.m_Normals;
+    m_Colors = other.m_Colors;
+    m_SecondaryColors = other.m_SecondaryColors;
+    m_Indices = other.m_Indices;
+    m_Bounds = other.m_Bounds;
+    GeometryChanged();
+    return *this;
+}
+
+void Mesh::GeometryChanged() {
+    ++m_GeometryVersion;
+    // A geometry upload sends every colour as well.
+    m_ColorDirty = {};
+}
+
+void Mesh::SetPositions(std::vector<glm::vec3> positions) {
+    if (positions.size() > UINT32_MAX)
+        throw std::invalid_argument("mesh " + m_Name + ": too many vertices for 32-bit indices");
+    const bool resized = positions.size() != m_Positions.size();
+    m_Positions = std::move(positions);
+    if (resized) {
+        m_Normals.assign(m_Positions.size(), glm::vec3(0));
+        m_Colors.assign(m_Positions.size(), WHITE);
+        m_SecondaryColors.clear();
+        m_Indices.clear();
+    }
+    RecalculateBounds();
+    GeometryChanged();
+}
+
+void Mesh::SetNormals(std::vector<glm::vec3> normals) {
+    if (normals.size() != m_Positions.size())
+        throw std::invalid_argument("mesh " + m_Name + ": " + std::to_string(normals.size()) +
+                                    " normals for " + std::to_string(m_Positions.size()) + " vertices");
+    m_Normals = std::move(normals);
+    GeometryChanged();
+}
+
+void Mesh::SetIndices(std::vector<uint32_t> indices) {
+    if (indices.size() % 3 != 0)
+        throw std::invalid_argument("mesh " + m_Name + ": index count is not a multiple of three");
+    const size_t count = m_Positions.size();
+    for (uint32_t index : indices)
+        if (index >= count)
+            throw std::invalid_argument("mesh " + m_Name + ": index " + std::to_string(index) +
+                                        " past the last vertex");
+    m_Indices = std::move(indices);
+    GeometryChanged();
+}
+
+void Mesh::SetSecondaryColors(std::vector<glm::vec4> colors) {
+    if (!colors.empty() && colors.size() != m_Positions.size())
+        throw std::invalid_argument("mesh " + m_Name + ": " + std::to_string(colors.size()) +
+                                    " second colours for " + std::to_string(m_Positions.size()) +
+                                    " vertices");
+    m_SecondaryColors = std::move(colors);
+    GeometryChanged();
+}
+
+void Mesh::SetColors(std::span<const glm::vec4> colors) {
+    if (colors.size() != m_Colors.size())
+        throw std::invalid_argument("mesh " + m_Name + ": " + std::to_string(colors.size()) +
+                                    " colours for " + std::to_string(m_Colors.size()) + " vertices");
+    const size_t n = colors.size();
+    size_t first = 0;
+    while (first < n && colors[first] == m_Colors[first])
+        ++first;
+    if (first == n)
+        return; // nothing changed, nothing to send
+    size_t last = n - 1;
+    while (last > first && colors[last] == m_Colors[last])
+        --last;
+    std::copy(colors.begin() + static_cast<std::ptrdiff_t>(first),
+              colors.begin() + static_cast<std::ptrdiff_t>(last + 1),
+              m_Colors.begin() + static_cast<std::ptrdiff_t>(first));
+    m_ColorDirty.Include(static_cast<uint32_t>(first), static_cast<uint32_t>(last + 1));
+}
+
+void Mesh::SetColors(uint32_t first, std::span<const glm::vec4> colors) {
+    if (static_cast<size_t>(first) + colors.size() > m_Colors.size())
+        throw std::out_of_range("mesh " + m_Name + ": colours written past the last vertex");
+    if (colors.empty())
+        return;
+    std::copy(colors.begin(), colors.end(), m_Colors.begin() + first);
+    m_ColorDirty.Include(first, first + static_cast<uint32_t>(colors.size()));
+}
+
+void Mesh::SetColor(uint32_t index, const glm::vec4& color) {
+    if (index >= m_Colors.size())
+        throw std::out_of_range("mesh " + m_Name + ": colour index " + std::to_string(index) +
+                                " past the end");
+    m_Colors[index] = color;
+    m_ColorDirty.Include(index, index + 1);
+}
+
+void Mesh::SetAllColors(const glm::vec4& color) {
+    std::fill(m_Colors.begin(), m_Colors.end(), color);
+    m_ColorDirty.Include(0, static_cast<uint32_t>(m_Colors.size()));
+}
+
+IndexRange Mesh::TakeColorUpload() {
+    const IndexRange range = m_ColorDirty;
+    m_ColorDirty = {};
+    return range;
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<glm::vec3> normals(m_Positions.size(), glm::vec3(0));
+    for (size_t i = 0; i + 2 < m_Indices.size(); i += 3) {
+        const uint32_t a = m_Indices[i], b = m_Indices[i + 1], c = m_Indices[i + 2];
+        // Clockwise triangles face the viewer in our left-handed world; this cross product points there.
+        const glm::vec3 face = glm::cross(m_Positions[b] - m_Positions[a], m_Positions[c] - m_Positions[a]);
+        normals[a] += face;
+        normals[b] += face;
+        normals[c] += face;
+    }
+    for (size_t i = 0; i < normals.size(); ++i) {
+        const float length = glm::length(normals[i]);
+        // A vertex in no (or only degenerate) triangles keeps the normal it had.
+        if (length > 0)
+            normals[i] /= length;
+        else
+            normals[i] = glm::length(m_Normals[i]) > 0 ? m_Normals[i] : glm::vec3(0, 1, 0);
+    }
+    m_Normals = std::move(normals);
+    GeometryChanged();
+}
+
+void Mesh::RecalculateBounds() {
+    if (m_Positions.empty()) {
+        m_Bounds = {};
+        return;
+    }
+    glm::vec3 lo = m_Positions.front(), hi = m_Positions.front();
+    for (const glm::vec3& p : m_Positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    m_Bounds = Bounds::FromMinMax(lo, hi);
+}
+
+GpuMesh& Mesh::EnsureGpu() {
+    if (!m_Gpu)
+        m_Gpu = std::make_unique<GpuMesh>();
+    return *m_Gpu;
+}
+
+} // namespace Engine

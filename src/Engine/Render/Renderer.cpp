@@ -1,0 +1,423 @@
+// Draws the frame with GL through libepoxy; the shaders are one source each in the OpenGL ES 3.0 subset.
+#include "Engine/Render/Renderer.h"
+
+#include "Engine/Core/Logger.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/GpuContext.h"
+#include "Engine/Render/GpuMesh.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/ParticleEffect.h"
+#include "Engine/Render/Shader.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+// Shader modes of the mesh shader; a material's shader kind picks one.
+constexpr int MODE_LIT = 0;
+constexpr int MODE_GRIME = 1;
+constexpr int MODE_UNLIT = 2;
+
+const char* MESH_VERTEX = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec4 a_Secondary;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+uniform mat3 u_NormalMatrix;
+out vec3 v_Normal;
+out vec4 v_Color;
+out vec4 v_Secondary;
+out vec3 v_Local;
+void main() {
+    v_Normal = u_NormalMatrix * a_Normal;
+    v_Color = a_Color;
+    v_Secondary = a_Secondary;
+    v_Local = a_Position;
+    gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
+}
+)";
+
+const char* MESH_FRAGMENT = R"(
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec4 v_Secondary;
+in vec3 v_Local;
+uniform int u_Mode;
+uniform int u_RawColors;
+uniform vec4 u_Color;
+uniform vec3 u_ToLight;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform float u_Cutoff;
+uniform vec4 u_DirtColor;
+uniform float u_NoiseScale;
+out vec4 o_Color;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+                   mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                   mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+float Fbm(vec3 p) {
+    return 0.5 * Noise(p) + 0.3 * Noise(p * 2.03 + 7.1) + 0.2 * Noise(p * 4.01 + 3.7);
+}
+
+void main() {
+    // Dissolve: only the part of the surface whose noise is below the cut-off shows.
+    if (u_Cutoff < 1.0 && Noise(v_Local * 9.0) >= u_Cutoff)
+        discard;
+    vec4 albedo = v_Color * u_Color;
+    if (u_Mode == 1 && u_RawColors == 0) {
+        // Red is dirt, green is clean: noisy brown grime over the vertex's clean albedo.
+        vec3 p = v_Local * u_NoiseScale;
+        float n = Fbm(p);
+        float dirt = clamp(v_Color.r, 0.0, 1.0);
+        float cover = smoothstep(0.2, 0.8, dirt + (n - 0.5) * 0.5);
+        vec3 grime = u_DirtColor.rgb * (0.55 + 0.7 * n);
+        albedo = vec4(mix(v_Secondary.rgb * u_Color.rgb, grime, cover), u_Color.a);
+    }
+    vec3 color = albedo.rgb;
+    if (u_Mode != 2) {
+        vec3 n = normalize(v_Normal);
+        if (!gl_FrontFacing)
+            n = -n;
+        color *= u_Ambient + u_LightColor * max(dot(n, u_ToLight), 0.0);
+    }
+    o_Color = vec4(color, albedo.a);
+}
+)";
+
+// A full-screen triangle; the gradient follows the height of the view direction.
+const char* SKY_VERTEX = R"(
+uniform mat4 u_InverseViewProjection;
+out vec3 v_Near;
+out vec3 v_Far;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 nearPoint = u_InverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = u_InverseViewProjection * vec4(p, 1.0, 1.0);
+    v_Near = nearPoint.xyz / nearPoint.w;
+    v_Far = farPoint.xyz / farPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FRAGMENT = R"(
+in vec3 v_Near;
+in vec3 v_Far;
+uniform vec4 u_Top;
+uniform vec4 u_Horizon;
+uniform vec4 u_Bottom;
+out vec4 o_Color;
+void main() {
+    float e = normalize(v_Far - v_Near).y;
+    o_Color = e >= 0.0 ? mix(u_Horizon, u_Top, pow(e, 0.6)) : mix(u_Horizon, u_Bottom, pow(-e, 0.5));
+}
+)";
+
+const char* PARTICLE_VERTEX = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec4 a_Color;
+layout(location = 2) in vec3 a_Corner;
+uniform mat4 u_ViewProjection;
+out vec4 v_Color;
+out vec3 v_Corner;
+void main() {
+    v_Color = a_Color;
+    v_Corner = a_Corner;
+    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+const char* PARTICLE_FRAGMENT = R"(
+in vec4 v_Color;
+in vec3 v_Corner;
+out vec4 o_Color;
+void main() {
+    float alpha = v_Color.a;
+    if (v_Corner.z > 0.5)
+        alpha *= 1.0 - smoothstep(0.7, 1.0, length(v_Corner.xy));
+    if (alpha <= 0.003)
+        discard;
+    o_Color = vec4(v_Color.rgb, alpha);
+}
+)";
+
+void SetMatrix(Shader& shader, const char* name, const glm::mat4& m) {
+    glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec4(Shader& shader, const char* name, const glm::vec4& v) {
+    glUniform4fv(shader.Uniform(name), 1, glm::value_ptr(v));
+}
+void SetVec3(Shader& shader, const char* name, const glm::vec3& v) {
+    glUniform3fv(shader.Uniform(name), 1, glm::value_ptr(v));
+}
+
+int ModeOf(ShaderKind kind) {
+    switch (kind) {
+    case ShaderKind::Grime:
+        return MODE_GRIME;
+    case ShaderKind::Unlit:
+        return MODE_UNLIT;
+    case ShaderKind::Lit:
+        break;
+    }
+    return MODE_LIT;
+}
+
+} // namespace
+
+Renderer::Renderer()
+    : m_MeshShader(std::make_unique<Shader>("mesh", MESH_VERTEX, MESH_FRAGMENT)),
+      m_SkyShader(std::make_unique<Shader>("sky", SKY_VERTEX, SKY_FRAGMENT)),
+      m_ParticleShader(std::make_unique<Shader>("particles", PARTICLE_VERTEX, PARTICLE_FRAGMENT)) {}
+
+Renderer::~Renderer() {
+    ReleaseGpu();
+    // Shaders go while the generation is still open, so their programs are deleted.
+    m_MeshShader.reset();
+    m_SkyShader.reset();
+    m_ParticleShader.reset();
+    GpuContext::Close(m_Generation);
+}
+
+Renderer& Renderer::AddTo(Runtime& runtime) {
+    if (Renderer* existing = runtime.GetSystem<Renderer>())
+        return *existing;
+    auto renderer = std::make_shared<Renderer>();
+    Renderer& ref = *renderer;
+    runtime.AddSystem(std::move(renderer));
+    return ref;
+}
+
+void Renderer::ReleaseGpu() {
+    if (GpuContext::IsAlive(m_Generation)) {
+        const GLuint buffers[] = {m_ParticleVertices, m_ParticleIndices};
+        glDeleteBuffers(2, buffers);
+        const GLuint arrays[] = {m_EmptyVao, m_ParticleVao};
+        glDeleteVertexArrays(2, arrays);
+    }
+    m_ParticleVertices = m_ParticleIndices = m_EmptyVao = m_ParticleVao = 0;
+    m_ParticleIndexCapacity = 0;
+}
+
+void Renderer::Render(Runtime& runtime) {
+    m_Stats.meshesDrawn = 0;
+    m_Stats.particlesDrawn = 0;
+    m_Stats.bytesUploaded = 0;
+    if (runtime.IsHeadless() || !GpuContext::HasCurrent())
+        return;
+    if (!GpuContext::IsAlive(m_Generation)) {
+        ReleaseGpu();
+        m_Generation = GpuContext::Open();
+        glGenVertexArrays(1, &m_EmptyVao);
+        glGenVertexArrays(1, &m_ParticleVao);
+        glGenBuffers(1, &m_ParticleVertices);
+        glGenBuffers(1, &m_ParticleIndices);
+    }
+    Camera* camera = Camera::Main();
+    if (camera == nullptr)
+        return; // nothing to see through: the host's clear colour stays
+
+    glViewport(0, 0, camera->PixelWidth(), camera->PixelHeight());
+    if (GpuContext::IsDesktop())
+        glEnable(GL_MULTISAMPLE); // ES multisamples whenever the surface has samples
+    switch (camera->ClearMode()) {
+    case CameraClear::SolidColor: {
+        const glm::vec4& c = camera->Background();
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClear::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(*camera);
+        break;
+    case CameraClear::Nothing:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    DrawMeshes(runtime, *camera);
+    DrawParticles(runtime, *camera);
+    ++m_Stats.frames;
+
+    // Leave the state the UI pass expects.
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawSky(const Camera& camera) {
+    if (!m_SkyShader->Use())
+        return;
+    const SkyGradient& sky = camera.Sky();
+    SetMatrix(*m_SkyShader, "u_InverseViewProjection",
+              glm::inverse(camera.ProjectionMatrix() * camera.ViewMatrix()));
+    SetVec4(*m_SkyShader, "u_Top", sky.top);
+    SetVec4(*m_SkyShader, "u_Horizon", sky.horizon);
+    SetVec4(*m_SkyShader, "u_Bottom", sky.bottom);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawMeshes(Runtime& runtime, const Camera& camera) {
+    if (!m_MeshShader->Use())
+        return;
+    Shader& shader = *m_MeshShader;
+    SetMatrix(shader, "u_ViewProjection", camera.ProjectionMatrix() * camera.ViewMatrix());
+    const glm::vec3 toLight = -glm::normalize(m_Light.direction);
+    SetVec3(shader, "u_ToLight", toLight);
+    SetVec3(shader, "u_LightColor", m_Light.color);
+    SetVec3(shader, "u_Ambient", m_Light.ambient);
+    glUniform1i(shader.Uniform("u_RawColors"), m_ShowRawColors ? 1 : 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW); // clockwise triangles face the viewer in our left-handed world
+    glCullFace(GL_BACK);
+
+    static const int cutoffId = Material::PropertyToId(Material::CUTOFF);
+    static const int dirtId = Material::PropertyToId(Material::DIRT_COLOR);
+    static const int noiseScaleId = Material::PropertyToId(Material::NOISE_SCALE);
+    const Material fallback;
+    for (MeshRenderer* renderer : runtime.FindComponents<MeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled())
+            continue;
+        const std::shared_ptr<Mesh>& mesh = renderer->SharedMesh();
+        if (!mesh || mesh->Indices().empty())
+            continue;
+        const Material& material = renderer->SharedMaterial() ? *renderer->SharedMaterial() : fallback;
+        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        SetMatrix(shader, "u_Model", model);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(shader.Uniform("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform1i(shader.Uniform("u_Mode"), ModeOf(material.Shader()));
+        SetVec4(shader, "u_Color", material.Color());
+        // Without a cut-off the whole surface shows.
+        glUniform1f(shader.Uniform("u_Cutoff"), material.GetFloat(cutoffId, 2.0f));
+        SetVec4(shader, "u_DirtColor", material.GetVector(dirtId, glm::vec4(0.36f, 0.25f, 0.13f, 1)));
+        glUniform1f(shader.Uniform("u_NoiseScale"), material.GetFloat(noiseScaleId, 6.0f));
+        if (material.CullBackFaces())
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+
+        GpuMesh& gpu = mesh->EnsureGpu();
+        m_Stats.bytesUploaded += gpu.Sync(*mesh);
+        gpu.Draw();
+        ++m_Stats.meshesDrawn;
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawParticles(Runtime& runtime, const Camera& camera) {
+    struct Item {
+        float depth;
+        const Particle* particle;
+        const ParticleSettings* settings;
+    };
+    std::vector<Item> items;
+    const glm::mat4 view = camera.ViewMatrix();
+    for (ParticleEffect* effect : runtime.FindComponents<ParticleEffect>()) {
+        if (!effect->IsActiveAndEnabled())
+            continue;
+        for (const Particle& p : effect->Particles())
+            items.push_back({(view * glm::vec4(p.position, 1)).z, &p, &effect->Settings()});
+    }
+    if (items.empty() || !m_ParticleShader->Use())
+        return;
+    // Alpha blending needs the far ones first.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    m_ParticleScratch.clear();
+    m_ParticleScratch.reserve(items.size() * 4);
+    const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const Item& item : items) {
+        const Particle& p = *item.particle;
+        const ParticleSettings& s = *item.settings;
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const glm::vec4 color = p.color * glm::mix(glm::vec4(1), s.endTint, t);
+        const float half = 0.5f * p.size * glm::mix(1.0f, s.endSizeFactor, t);
+        const float angle = glm::radians(p.angle);
+        const float c = std::cos(angle), sn = std::sin(angle);
+        for (const glm::vec2& k : corners) {
+            const glm::vec2 r(k.x * c - k.y * sn, k.x * sn + k.y * c);
+            m_ParticleScratch.push_back(
+                {p.position + (right * r.x + up * r.y) * half, color, glm::vec3(k, s.round ? 1.0f : 0.0f)});
+        }
+    }
+
+    const size_t quads = items.size();
+    glBindVertexArray(m_ParticleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_ParticleScratch.size() * sizeof(ParticleVertex)),
+                 m_ParticleScratch.data(), GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(ParticleVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ParticleVertex, corner)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ParticleIndices);
+    if (quads > m_ParticleIndexCapacity) {
+        m_ParticleIndexCapacity = std::max(quads, m_ParticleIndexCapacity * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(m_ParticleIndexCapacity * 6);
+        for (uint32_t q = 0; q < static_cast<uint32_t>(m_ParticleIndexCapacity); ++q) {
+            const uint32_t b = q * 4;
+            indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+
+    SetMatrix(*m_ParticleShader, "u_ViewProjection", camera.ProjectionMatrix() * view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE); // particles do not hide each other
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    m_Stats.particlesDrawn = static_cast<int>(quads);
+}
+
+} // namespace Engine

@@ -1,0 +1,137 @@
+// The Facebook stand-in.
+#include "Sdk/FacebookSdk.h"
+
+#include "Engine/Core/Logger.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Sdk {
+
+FacebookSdk& FacebookSdk::Instance() {
+    static FacebookSdk sdk;
+    return sdk;
+}
+
+FacebookSdk::FacebookSdk() = default;
+
+FacebookSdk::~FacebookSdk() {
+    Shutdown();
+}
+
+void FacebookSdk::Configure(const FacebookSettings& settings, std::filesystem::path recordFolder) {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Settings = settings;
+    }
+    m_Record.SetFolder(std::move(recordFolder));
+}
+
+FacebookSettings FacebookSdk::GetSettings() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Settings;
+}
+
+void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
+    std::unique_lock lock(m_Mutex);
+    if (m_InFlight) {
+        Engine::LogWarning("Facebook SDK: Init while an initialisation is in flight is ignored");
+        return;
+    }
+    // A finished worker from an earlier Init is joined before the next one starts.
+    if (m_Worker.joinable()) {
+        std::thread finished = std::move(m_Worker);
+        lock.unlock();
+        finished.join();
+        lock.lock();
+    }
+    m_InFlight = true;
+    m_ReleaseNow = false;
+    m_Stop = false;
+    const double delay = std::clamp(m_Settings.initDelaySeconds, 0.0, 86400.0);
+    const bool succeeds = m_Settings.initSucceeds;
+    m_Worker = std::thread([this, delay, succeeds, handler = std::move(onInitComplete)] {
+        {
+            std::unique_lock workerLock(m_Mutex);
+            m_Wake.wait_for(workerLock, std::chrono::duration<double>(delay),
+                            [this] { return m_ReleaseNow || m_Stop; });
+            if (m_Stop) {
+                m_InFlight = false;
+                m_Done.notify_all();
+                return;
+            }
+            if (succeeds)
+                m_Initialized = true;
+        }
+        if (handler)
+            handler();
+        std::lock_guard workerLock(m_Mutex);
+        m_InFlight = false;
+        m_Done.notify_all();
+    });
+}
+
+void FacebookSdk::ActivateApp() {
+    Engine::Json line = Engine::Json::object();
+    line["event"] = "activateApp";
+    line["initialized"] = IsInitialized();
+    m_Record.Append(line);
+}
+
+void FacebookSdk::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
+                              const Engine::Json* parameters) {
+    Engine::Json line = Engine::Json::object();
+    line["event"] = "appEvent";
+    line["name"] = logEvent;
+    if (valueToSum)
+        line["valueToSum"] = Engine::JsonDetail::FloatToJsonDouble(*valueToSum);
+    else
+        line["valueToSum"] = nullptr;
+    line["parameters"] = parameters ? *parameters : Engine::Json::object();
+    m_Record.Append(line);
+}
+
+void FacebookSdk::FinishInitNow() {
+    std::lock_guard lock(m_Mutex);
+    m_ReleaseNow = true;
+    m_Wake.notify_all();
+}
+
+void FacebookSdk::WaitForInit() {
+    std::unique_lock lock(m_Mutex);
+    m_Done.wait(lock, [this] { return !m_InFlight; });
+}
+
+void FacebookSdk::Shutdown() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stop = true;
+        m_Wake.notify_all();
+    }
+    JoinWorker();
+}
+
+void FacebookSdk::JoinWorker() {
+    std::thread worker;
+    {
+        std::lock_guard lock(m_Mutex);
+        worker = std::move(m_Worker);
+    }
+    if (worker.joinable() && worker.get_id() != std::this_thread::get_id())
+        worker.join();
+    else if (worker.joinable())
+        worker.detach(); // a handler shutting its own SDK down: it ends right after returning
+}
+
+void FacebookSdk::Reset() {
+    Shutdown();
+    std::lock_guard lock(m_Mutex);
+    m_Settings = FacebookSettings{};
+    m_InFlight = false;
+    m_ReleaseNow = false;
+    m_Stop = false;
+    m_Initialized = false;
+    m_Record.SetFolder({});
+}
+
+} // namespace Sdk

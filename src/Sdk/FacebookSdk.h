@@ -1,0 +1,76 @@
+// Stand-in for the Facebook SDK: initialisation on a worker thread, app activation, app events.
+#pragma once
+
+#include "Engine/Core/Json.h"
+#include "Sdk/FacebookSettings.h"
+#include "Sdk/SdkEventLog.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace Sdk {
+
+// Like the vendor's SDK it is one per process (Instance()); its own tests may make private ones.
+// Every app event and activation is appended to "sdk-facebook.jsonl" in the data folder.
+class FacebookSdk {
+public:
+    using InitCompleteHandler = std::function<void()>;
+
+    static constexpr const char* RECORD_FILE = "sdk-facebook.jsonl";
+
+    static FacebookSdk& Instance();
+
+    FacebookSdk();
+    ~FacebookSdk();
+    FacebookSdk(const FacebookSdk&) = delete;
+    FacebookSdk& operator=(const FacebookSdk&) = delete;
+
+    // Settings for the next Init; `recordFolder` empty means the running engine's data folder.
+    void Configure(const FacebookSettings& settings, std::filesystem::path recordFolder = {});
+    FacebookSettings GetSettings() const;
+    std::filesystem::path RecordFile() const { return m_Record.FilePath(); }
+
+    // True once an initialisation has completed successfully. Safe from any thread.
+    bool IsInitialized() const { return m_Initialized.load(); }
+    // Starts the initialisation: after the configured delay a worker thread sets the initialised flag
+    // (or leaves it clear when initialisation is set to fail) and then calls `onInitComplete` on that
+    // worker thread, as the vendor's SDK may. An Init while one is in flight is ignored with a warning.
+    void Init(InitCompleteHandler onInitComplete);
+    // Reports that the app came to the foreground (recorded).
+    void ActivateApp();
+    // Records an app event with its value to sum and its parameters (copied into the record).
+    void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum = std::nullopt,
+                     const Engine::Json* parameters = nullptr);
+
+    // Ends the simulated delay now: the pending initialisation completes at once.
+    void FinishInitNow();
+    // Blocks until no initialisation is in flight (its handler has returned). Returns at once when
+    // none was started.
+    void WaitForInit();
+    // Abandons a pending initialisation (its handler is not called) and joins the worker.
+    void Shutdown();
+    // Shutdown, then back to a fresh SDK: not initialised, default settings, no record folder.
+    void Reset();
+
+private:
+    void JoinWorker();
+
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Done;
+    FacebookSettings m_Settings;
+    std::thread m_Worker;
+    bool m_InFlight = false;
+    bool m_ReleaseNow = false;
+    bool m_Stop = false;
+    std::atomic<bool> m_Initialized{false};
+    SdkEventLog m_Record{RECORD_FILE};
+};
+
+} // namespace Sdk

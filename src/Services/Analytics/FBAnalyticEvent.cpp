@@ -1,0 +1,46 @@
+// The Facebook analytics sink.
+#include "Services/Analytics/FBAnalyticEvent.h"
+
+#include "Engine/Core/Logger.h"
+#include "Sdk/FacebookSdk.h"
+
+#include <charconv>
+
+namespace Tavo {
+
+namespace {
+
+// The shortest decimal text that reads back as the same float ("1", "0.5").
+std::string FloatText(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+} // namespace
+
+void FBAnalyticEvent::PushEvent(const std::string& eventName, float value, AnalyticParamsRef param) {
+    Sdk::FacebookSdk& sdk = Sdk::FacebookSdk::Instance();
+    if (!sdk.IsInitialized()) {
+        Engine::Log("Push Facebook Event Failed: " + eventName);
+        m_ListCachedEvents.push_back(AnalyticEventData{eventName, value, std::move(param)});
+        return;
+    }
+    Engine::Log("Push Facebook Event: " + eventName + ", " + FloatText(value));
+    sdk.LogAppEvent(eventName, value, param.get());
+}
+
+void FBAnalyticEvent::PushCachedEvents() {
+    if (!Sdk::FacebookSdk::Instance().IsInitialized())
+        return;
+    if (m_ListCachedEvents.empty())
+        return;
+    Engine::Log("Push Facebook CachedEvents: " + std::to_string(m_ListCachedEvents.size()));
+    // Taken out first, so an event that cannot be sent after all is held again instead of lost.
+    std::vector<AnalyticEventData> events = std::move(m_ListCachedEvents);
+    m_ListCachedEvents.clear();
+    for (AnalyticEventData& event : events)
+        PushEvent(event.eventName, event.value, std::move(event.param));
+}
+
+} // namespace Tavo

@@ -1,0 +1,183 @@
+// The Facebook stand-in: initialisation on its worker thread, recorded app events, its settings file.
+#include "Sdk/FacebookSdk.h"
+
+#include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Core/Settings.h"
+#include "Support/TestWorld.h"
+
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<Engine::Json> ReadLines(const std::filesystem::path& file) {
+    std::vector<Engine::Json> lines;
+    std::ifstream in(file);
+    for (std::string text; std::getline(in, text);)
+        lines.push_back(Engine::Json::parse(text));
+    return lines;
+}
+
+// A private SDK per test; the delay is long enough that only FinishInitNow ends it.
+class FacebookSdkTest : public ::testing::Test {
+protected:
+    void SetUp() override { sdk.Configure(Sdk::FacebookSettings{3600.0, true}, world.DataDir()); }
+
+    Testing::TestWorld world;
+    Sdk::FacebookSdk sdk;
+};
+
+TEST_F(FacebookSdkTest, InitCompletesOnAWorkerThreadOnlyAfterTheDelayEnds) {
+    std::atomic<int> calls{0};
+    std::thread::id handlerThread;
+    sdk.Init([&] {
+        handlerThread = std::this_thread::get_id();
+        calls++;
+    });
+    EXPECT_FALSE(sdk.IsInitialized());
+    EXPECT_EQ(calls.load(), 0);
+
+    sdk.FinishInitNow();
+    sdk.WaitForInit();
+    EXPECT_TRUE(sdk.IsInitialized());
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_NE(handlerThread, std::this_thread::get_id());
+}
+
+TEST_F(FacebookSdkTest, HandlerPostingToTheDispatcherRunsAtTheNextPump) {
+    auto& dispatcher = Engine::MainThreadDispatcher::Instance();
+    bool ranOnMain = false;
+    bool initializedWhenRun = false;
+    sdk.Init([&] {
+        dispatcher.Post([&] {
+            ranOnMain = dispatcher.IsMainThread();
+            initializedWhenRun = sdk.IsInitialized();
+        });
+    });
+    sdk.FinishInitNow();
+    sdk.WaitForInit();
+    EXPECT_FALSE(ranOnMain);
+    EXPECT_EQ(dispatcher.QueuedCount(), 1u);
+    dispatcher.Pump();
+    EXPECT_TRUE(ranOnMain);
+    EXPECT_TRUE(initializedWhenRun);
+}
+
+TEST_F(FacebookSdkTest, FailingInitCallsTheHandlerAndStaysUninitialised) {
+    sdk.Configure(Sdk::FacebookSettings{0.0, false}, world.DataDir());
+    std::atomic<int> calls{0};
+    sdk.Init([&] { calls++; });
+    sdk.WaitForInit();
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_FALSE(sdk.IsInitialized());
+}
+
+TEST_F(FacebookSdkTest, ZeroDelayCompletesWithoutRelease) {
+    sdk.Configure(Sdk::FacebookSettings{0.0, true}, world.DataDir());
+    sdk.Init(nullptr);
+    sdk.WaitForInit();
+    EXPECT_TRUE(sdk.IsInitialized());
+}
+
+TEST_F(FacebookSdkTest, SecondInitWhileInFlightIsIgnored) {
+    std::atomic<int> first{0};
+    std::atomic<int> second{0};
+    sdk.Init([&] { first++; });
+    sdk.Init([&] { second++; });
+    EXPECT_EQ(world.Logs().Count(Engine::LogType::Warning,
+                                 "Facebook SDK: Init while an initialisation is in flight is ignored"),
+              1);
+    sdk.FinishInitNow();
+    sdk.WaitForInit();
+    EXPECT_EQ(first.load(), 1);
+    EXPECT_EQ(second.load(), 0);
+
+    // Once finished, a new Init runs again.
+    sdk.Init([&] { second++; });
+    sdk.FinishInitNow();
+    sdk.WaitForInit();
+    EXPECT_EQ(second.load(), 1);
+}
+
+TEST_F(FacebookSdkTest, ShutdownAbandonsAPendingInitAndJoinsTheWorker) {
+    std::atomic<int> calls{0};
+    sdk.Init([&] { calls++; });
+    sdk.Shutdown();
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_FALSE(sdk.IsInitialized());
+    sdk.WaitForInit(); // returns: nothing in flight any more
+}
+
+TEST_F(FacebookSdkTest, AppEventsAndActivationAreRecordedOneLineEach) {
+    Engine::Json params = Engine::Json::object();
+    params["count"] = 3;
+    params["version"] = "B";
+    sdk.LogAppEvent("show_full_ad", 1.0f, &params);
+    sdk.ActivateApp();
+    sdk.LogAppEvent("click_banner_ads", 0.5f);
+
+    ASSERT_EQ(sdk.RecordFile(), world.DataDir() / "sdk-facebook.jsonl");
+    const auto lines = ReadLines(sdk.RecordFile());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "appEvent");
+    EXPECT_EQ(lines[0]["name"], "show_full_ad");
+    EXPECT_EQ(lines[0]["valueToSum"], 1.0);
+    EXPECT_EQ(lines[0]["parameters"].dump(), R"({"count":3,"version":"B"})");
+    EXPECT_TRUE(lines[0]["time"].is_string());
+    EXPECT_EQ(lines[1]["event"], "activateApp");
+    EXPECT_EQ(lines[2]["name"], "click_banner_ads");
+    EXPECT_EQ(lines[2]["valueToSum"], 0.5);
+    EXPECT_EQ(lines[2]["parameters"], Engine::Json::object());
+}
+
+TEST_F(FacebookSdkTest, UnwritableRecordFolderWarnsOnceAndDoesNotThrow) {
+    sdk.Configure(Sdk::FacebookSettings{}, world.DataDir() / "missing" / "folder");
+    sdk.LogAppEvent("a", 1.0f);
+    sdk.LogAppEvent("b", 1.0f);
+    EXPECT_EQ(world.Logs().Count(Engine::LogType::Warning,
+                                 "SDK stand-in cannot record to " + sdk.RecordFile().string()),
+              1);
+}
+
+struct SettingsCase {
+    const char* text;
+    bool ok;
+    double delay;
+    bool succeeds;
+};
+
+TEST(FacebookSettingsTest, ReadsItsSectionWithDefaultsAndRejectsBadValues) {
+    const SettingsCase cases[] = {
+        {R"({"facebook":{"initDelaySeconds":0.25,"initSucceeds":false}})", true, 0.25, false},
+        {R"({"mediation":{},"facebook":{}})", true, 1.0, true},
+        {R"({})", true, 1.0, true},
+        {R"({"facebook":{"initDelaySeconds":-1}})", false, 0, false},
+        {R"({"facebook":{"initDelaySeconds":"soon"}})", false, 0, false},
+        {R"({"facebook":{"initSucceeds":1}})", false, 0, false},
+        {R"({"facebook":)", false, 0, false},
+    };
+    Testing::TempDir dir;
+    const auto file = dir.Path() / "sdk.json";
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(file) << c.text;
+        if (!c.ok) {
+            EXPECT_THROW(Sdk::FacebookSettings::Load(file), Engine::SettingsError);
+            continue;
+        }
+        const Sdk::FacebookSettings s = Sdk::FacebookSettings::Load(file);
+        EXPECT_EQ(s.initDelaySeconds, c.delay);
+        EXPECT_EQ(s.initSucceeds, c.succeeds);
+    }
+    EXPECT_THROW(Sdk::FacebookSettings::Load(dir.Path() / "absent.json"), Engine::SettingsError);
+}
+
+TEST(FacebookSettingsTest, TheShippedConfigurationLoads) {
+    const auto file = std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "sdk.json";
+    EXPECT_NO_THROW(Sdk::FacebookSettings::Load(file));
+}
+
+} // namespace
