@@ -2,12 +2,16 @@
 #include "App/GameApp.h"
 
 #include "App/SceneCatalogue.h"
+#include "App/SheetCommand.h"
 #include "Engine/Core/AssetPaths.h"
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/MainThreadDispatcher.h"
 #include "Engine/Host/HeadlessHost.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Host/WindowHost.h"
+#include "Sdk/FacebookSdk.h"
+#include "Sdk/KochavaSdk.h"
+#include "Services/SecureStoreSecrets.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -23,11 +27,20 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder for the preferences store and logs");
     cli.add_flag("--editor", options.editor, "Development mode: mocks instead of vendor services, every log line");
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as PNG (uses an offscreen window when headless)");
+    std::string sheetSource;
+    bool sheetSkipFirstLine = false;
+    CLI::App* sheet = cli.add_subcommand("sheet", "Print the rows of a spreadsheet or CSV file as JSON");
+    sheet->add_option("source", sheetSource, "Spreadsheet address (http:// or https://) or CSV file")
+        ->required();
+    sheet->add_flag("--skip-first-line", sheetSkipFirstLine,
+                    "Skip the first line (it still sets the columns)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (sheet->parsed())
+        return SheetCommand::Run(sheetSource, sheetSkipFirstLine);
     return Run(options);
 }
 
@@ -35,9 +48,14 @@ int GameApp::Run(const CommandLine& options) {
     const std::filesystem::path assets = Engine::AssetPaths::FindAssetsDir();
     Engine::Settings settings;
     Engine::HostSettings host;
+    Sdk::FacebookSettings facebook;
+    Sdk::KochavaSettings kochava;
     try {
         settings = Engine::Settings::Load(assets / "config" / "settings.json");
         host = Engine::HostSettings::Read(settings);
+        Tavo::SecureStoreSecrets::FromSettings(settings); // refused here, not in the middle of the first scene
+        facebook = Sdk::FacebookSettings::Load(assets / "config" / "sdk.json");
+        kochava = Sdk::KochavaSettings::Load(assets / "config" / "sdk.json");
     } catch (const Engine::SettingsError& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
         return 1;
@@ -59,6 +77,11 @@ int GameApp::Run(const CommandLine& options) {
     auto& logger = Engine::Logger::Instance();
     logger.AddSink(std::make_shared<Engine::FileLogSink>((runtimeOptions.dataDir / "spotless.log").string()));
     Engine::MainThreadDispatcher::Instance().MarkMainThread();
+    Sdk::FacebookSdk::Instance().Configure(facebook, runtimeOptions.dataDir);
+    Sdk::KochavaSdk::Instance().Configure(kochava, runtimeOptions.dataDir);
+    struct SdkShutdown {
+        ~SdkShutdown() { Sdk::FacebookSdk::Instance().Shutdown(); }
+    } sdkShutdown;
 
     const bool window = !options.headless || !options.screenshot.empty();
     try {

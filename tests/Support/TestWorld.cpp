@@ -2,6 +2,11 @@
 #include "Support/TestWorld.h"
 
 #include "Engine/Core/MainThreadDispatcher.h"
+#include "Framework/Controllers.h"
+#include "Framework/EventController.h"
+#include "Framework/Pool.h"
+#include "Sdk/FacebookSdk.h"
+#include "Sdk/KochavaSdk.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -21,20 +26,40 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_Path, ec);
 }
 
-TestWorld::TestWorld(bool editor) {
+TestWorld::TestWorld(bool editor) : TestWorld({}, editor) {}
+
+void TestWorld::ResetRegistries() {
+    Tavo::Controllers::ResetForTests();
+    Tavo::Pool::ResetForTests();
+    Tavo::EventController::ResetForTests();
+    Sdk::FacebookSdk::Instance().Reset();
+    Sdk::KochavaSdk::Instance().Reset();
+}
+
+TestWorld::TestWorld(const std::filesystem::path& dataDir, bool editor) {
+    if (dataDir.empty()) {
+        m_OwnData = std::make_unique<TempDir>();
+        m_DataDir = m_OwnData->Path();
+    } else {
+        m_DataDir = dataDir;
+    }
+    ResetRegistries();
     Engine::Logger::Instance().Reset(false);
     m_Logs = std::make_shared<Engine::CaptureLogSink>();
     Engine::Logger::Instance().AddSink(m_Logs);
     Engine::MainThreadDispatcher::Instance().Reset();
     Engine::MainThreadDispatcher::Instance().MarkMainThread();
     Engine::RuntimeOptions options;
-    options.dataDir = m_Data.Path();
+    options.dataDir = m_DataDir;
     options.editor = editor;
+    // The shipped settings (secrets of the protected store, endpoints, the panel password).
+    options.settings = Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
     m_Host = std::make_unique<Engine::HeadlessHost>(std::move(options));
 }
 
 TestWorld::~TestWorld() {
     m_Host.reset();
+    ResetRegistries();
     Engine::MainThreadDispatcher::Instance().Reset();
     Engine::Logger::Instance().Reset(true);
 }

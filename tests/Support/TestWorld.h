@@ -22,23 +22,30 @@ private:
     std::filesystem::path m_Path;
 };
 
+// Resets the process-wide registries (controllers, Pool, the event hub's statics, the SDK stand-ins,
+// the logger and the dispatcher) when it starts and ends, so every test starts clean.
 class TestWorld {
 public:
     explicit TestWorld(bool editor = false);
+    // On an existing data folder (a second run of the same install).
+    TestWorld(const std::filesystem::path& dataDir, bool editor);
     ~TestWorld();
 
     Engine::HeadlessHost& Host() { return *m_Host; }
     Engine::Runtime& Runtime() { return m_Host->GetRuntime(); }
     Engine::VirtualClock& Clock() { return m_Host->Clock(); }
     Engine::CaptureLogSink& Logs() { return *m_Logs; }
-    const std::filesystem::path& DataDir() const { return m_Data.Path(); }
+    const std::filesystem::path& DataDir() const { return m_DataDir; }
 
     // A scene with build index `index` whose objects come from `build`; loaded now when `load` is set.
     void AddScene(int index, std::function<void(Engine::Scene&)> build, bool load = true);
     void Step(int frames = 1) { m_Host->Run(frames); }
 
 private:
-    TempDir m_Data;
+    static void ResetRegistries();
+
+    std::unique_ptr<TempDir> m_OwnData;
+    std::filesystem::path m_DataDir;
     std::shared_ptr<Engine::CaptureLogSink> m_Logs;
     std::unique_ptr<Engine::HeadlessHost> m_Host;
 };

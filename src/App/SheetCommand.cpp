@@ -1,0 +1,103 @@
+// Spreadsheet rows on the command line: fetch or read the CSV, parse it, print JSON.
+#include "App/SheetCommand.h"
+
+#include "Engine/Core/AssetPaths.h"
+#include "Engine/Core/Json.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Net/HttpClient.h"
+#include "Modules/GoogleSheetToCSV.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+namespace App {
+
+namespace {
+
+using TavoModules::GoogleSheetToCSV;
+
+bool IsAddress(std::string_view source) {
+    return source.starts_with("http://") || source.starts_with("https://");
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::optional<std::string> Download(const std::string& address, std::string& error) {
+    Engine::Settings settings;
+    Engine::HttpOptions http;
+    try {
+        settings = Engine::Settings::Load(Engine::AssetPaths::FindAssetsDir() / "config" / "settings.json");
+        http.connectTimeoutSeconds =
+            settings.Number("http.connectTimeoutSeconds", http.connectTimeoutSeconds);
+        http.totalTimeoutSeconds = settings.Number("http.totalTimeoutSeconds", http.totalTimeoutSeconds);
+        const double maxBody = settings.Number("http.maxBodyBytes", static_cast<double>(http.maxBodyBytes));
+        if (maxBody >= 0)
+            http.maxBodyBytes = static_cast<std::size_t>(maxBody);
+    } catch (const Engine::SettingsError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    const std::string docId = GoogleSheetToCSV::GetDocId(address);
+    if (docId.empty()) {
+        error = "not a spreadsheet address (no document id after \"" +
+                std::string(GoogleSheetToCSV::StartDocIdSearch) + "\"): " + address;
+        return std::nullopt;
+    }
+    std::string base;
+    try {
+        base = settings.String(GoogleSheetToCSV::BASE_URL_SETTING, GoogleSheetToCSV::DEFAULT_BASE_URL);
+    } catch (const Engine::SettingsError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    const std::string url = GoogleSheetToCSV::ExportUrl(base, docId, GoogleSheetToCSV::GetSheetId(address));
+    Engine::HttpClient client(http);
+    Engine::HttpResult result = client.GetBlocking(url);
+    if (!result.Ok()) {
+        error = "Error downloading: " + result.error;
+        return std::nullopt;
+    }
+    return std::move(result.body);
+}
+
+} // namespace
+
+int SheetCommand::Run(const std::string& source, bool skipFirstLine) {
+    std::string error;
+    const std::optional<std::string> text =
+        IsAddress(source) ? Download(source, error) : ReadFile(source, error);
+    if (!text) {
+        std::fprintf(stderr, "spotless sheet: %s\n", error.c_str());
+        return 1;
+    }
+    try {
+        const GoogleSheetToCSV::Rows rows = GoogleSheetToCSV::ParseCSV(*text, skipFirstLine);
+        // Bytes that are not UTF-8 come out as U+FFFD rather than failing the whole table.
+        const std::string json = Engine::ToJsonText(rows);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        std::fputc('\n', stdout);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "spotless sheet: %s\n", e.what());
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace App

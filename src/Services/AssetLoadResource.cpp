@@ -1,0 +1,25 @@
+// Texture loading from image files.
+#include "Services/AssetLoadResource.h"
+
+#include "Services/ResourceFile.h"
+#include "Services/TextureDecoder.h"
+
+namespace Tavo {
+
+AssetLoadResource::AssetLoadResource() : m_Root(ResourceFile::DefaultRoot()) {}
+
+std::shared_ptr<Engine::Texture2D> AssetLoadResource::LoadTexture2D(std::string_view path) {
+    if (path.empty())
+        return nullptr;
+    const std::filesystem::path file = m_Root / std::filesystem::path(path);
+    std::optional<std::vector<std::uint8_t>> bytes = ResourceFile::ReadBytes(file);
+    if (!bytes && !file.has_extension())
+        for (const char* extension : {".png", ".jpg", ".jpeg"})
+            if ((bytes = ResourceFile::ReadBytes(std::filesystem::path(file) += extension)))
+                break;
+    if (!bytes)
+        return nullptr;
+    return TextureDecoder::Decode(*bytes);
+}
+
+} // namespace Tavo

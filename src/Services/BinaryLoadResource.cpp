@@ -1,0 +1,22 @@
+// Texture loading from binary resources.
+#include "Services/BinaryLoadResource.h"
+
+#include "Services/ResourceFile.h"
+#include "Services/TextureDecoder.h"
+
+namespace Tavo {
+
+BinaryLoadResource::BinaryLoadResource() : m_Root(ResourceFile::DefaultRoot()) {}
+
+std::shared_ptr<Engine::Texture2D> BinaryLoadResource::LoadTexture2D(std::string_view path) {
+    if (path.empty())
+        return nullptr;
+    std::filesystem::path file = m_Root / std::filesystem::path(path);
+    file += BINARY_EXTENSION;
+    std::optional<std::vector<std::uint8_t>> bytes = ResourceFile::ReadBytes(file);
+    if (!bytes)
+        return nullptr;
+    return TextureDecoder::Decode(*bytes);
+}
+
+} // namespace Tavo

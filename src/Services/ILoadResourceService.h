@@ -1,0 +1,18 @@
+// Loads a texture by resource path; the services hub creates no implementation.
+#pragma once
+
+#include "Engine/UI/Texture2D.h"
+
+#include <memory>
+#include <string_view>
+
+namespace Tavo {
+
+class ILoadResourceService {
+public:
+    virtual ~ILoadResourceService() = default;
+    // Nothing for an empty path or a resource that is missing or does not decode.
+    virtual std::shared_ptr<Engine::Texture2D> LoadTexture2D(std::string_view path) = 0;
+};
+
+} // namespace Tavo

@@ -1,0 +1,16 @@
+// The Kochava application ids per platform.
+#pragma once
+
+#include "Engine/Core/Json.h"
+
+#include <string>
+
+namespace Tavo {
+
+struct KochavaConfig {
+    std::string androidID;
+    std::string iosID;
+};
+SPOTLESS_JSON_RECORD(KochavaConfig, androidID, iosID)
+
+} // namespace Tavo

@@ -1,0 +1,18 @@
+// Decodes an encoded image (PNG, JPEG, BMP, TGA, GIF) into a new RGBA texture.
+#pragma once
+
+#include "Engine/UI/Texture2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace Tavo {
+
+class TextureDecoder {
+public:
+    // Nothing (and a warning with the decoder's reason) when the bytes are not an image it reads.
+    static std::shared_ptr<Engine::Texture2D> Decode(std::span<const std::uint8_t> bytes);
+};
+
+} // namespace Tavo

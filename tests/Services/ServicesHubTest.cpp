@@ -1,0 +1,351 @@
+// The services hub with the player data and ads controllers, on a headless scene below an event hub.
+#include "Engine/Core/Runtime.h"
+#include "Framework/Controllers.h"
+#include "Framework/EventController.h"
+#include "Framework/EventList.h"
+#include "Framework/IController.h"
+#include "Framework/IEventAwake.h"
+#include "Framework/IEventListener.h"
+#include "Framework/IEventStart.h"
+#include "Framework/StaticObjectsContainer.h"
+#include "Sdk/FacebookSdk.h"
+#include "Services/Ads/AdsController.h"
+#include "Services/Ads/AdsEventArgs.h"
+#include "Services/Ads/IAdsService.h"
+#include "Services/DataController.h"
+#include "Services/IDataService.h"
+#include "Services/ServicesController.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using Tavo::AdsEnum;
+using Tavo::AdsEventArgs;
+
+std::vector<std::string>* g_Journal = nullptr;
+
+// Writes the start step and every event it hears, with "hub" when the services hub sent it.
+class Recorder : public Engine::Component,
+                 public Tavo::IController,
+                 public Tavo::IEventListener,
+                 public Tavo::IEventAwake,
+                 public Tavo::IEventStart {
+public:
+    void LocateController() override {}
+    bool IsActive() override { return Object().ActiveSelf(); }
+    void BehaviourAwake() override {}
+    void BehaviourStart() override { g_Journal->push_back(Object().Name() + " starts"); }
+    void OnEventRaise(std::string_view gameEvent, Tavo::EventParam param) override {
+        const bool fromHub = Tavo::EventParam::As<Tavo::ServicesController>(param.sender) != nullptr;
+        g_Journal->push_back(Object().Name() + " hears " + std::string(gameEvent) + (fromHub ? " from hub" : ""));
+    }
+};
+
+// An ad provider scripted by the test: everything loaded, every show answered at once.
+class ScriptedAds : public Tavo::IAdsService {
+public:
+    bool showSucceeds = true;
+    std::map<AdsEnum, int> loads, shows;
+    std::string GetInfo(AdsEnum) override { return "scripted"; }
+    bool IsAcceptGDPR() override { return true; }
+    void Load(AdsEnum kind, Tavo::AdsCallback) override { ++loads[kind]; }
+    void Show(AdsEnum kind, Tavo::AdsCallback onShow) override {
+        ++shows[kind];
+        if (onShow && kind != AdsEnum::BANNER_BOTTOM)
+            onShow(showSucceeds ? AdsEventArgs::DONE_NO_SKIP : AdsEventArgs::FAIL);
+    }
+    void SetOnClick(AdsEnum, Tavo::AdsClickCallback) override {}
+    bool IsLoaded(AdsEnum) override { return true; }
+    void Hide(AdsEnum) override {}
+    double GetEcpm(AdsEnum) override { return 0; }
+    float GetBannerHeight() override { return 50; }
+};
+
+struct HubScene {
+    Tavo::ServicesController* services = nullptr;
+    Tavo::AdsController* ads = nullptr;
+    Tavo::DataController* data = nullptr;
+};
+
+// The event hub with: a recorder before the services hub, the services hub, the data and ads
+// controllers, and a recorder after them. With `staticHub` the services hub sits below a kept container.
+HubScene BuildHubScene(Engine::Scene& scene, std::shared_ptr<Tavo::ServicesConfig> config, bool staticHub = false) {
+    HubScene out;
+    auto& root = scene.CreateObject("EventHub");
+    root.AddComponent<Tavo::EventController>();
+    root.CreateChild("Before").AddComponent<Recorder>();
+    Engine::SceneObject* servicesParent = &root;
+    if (staticHub) {
+        auto& container = scene.CreateObject("Static");
+        auto& holder = container.AddComponent<Tavo::StaticObjectsContainer>();
+        auto& parent = container.CreateChild("Controllers");
+        holder.staticControllersParent = parent.GetHandle();
+        servicesParent = &parent;
+    }
+    out.services = &servicesParent->CreateChild("Services").AddComponent<Tavo::ServicesController>();
+    out.services->SetConfig(std::move(config));
+    out.data = &root.CreateChild("Data").AddComponent<Tavo::DataController>();
+    out.ads = &root.CreateChild("Ads").AddComponent<Tavo::AdsController>();
+    root.CreateChild("After").AddComponent<Recorder>();
+    return out;
+}
+
+class ServicesHubTest : public ::testing::TestWithParam<bool> {};
+
+class HubFixture : public ::testing::Test {
+protected:
+    explicit HubFixture(bool editor = true) : world(editor) {
+        g_Journal = &journal;
+        config->IsTestNoAnalytic = true;
+        Sdk::FacebookSdk::Instance().Configure(Sdk::FacebookSettings{86400, true}, world.DataDir());
+    }
+    ~HubFixture() override { g_Journal = nullptr; }
+
+    void Load(bool staticHub = false) {
+        world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, config, staticHub); });
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
+    int EventCount(const std::string& name) { return scene.services->DataNormal().GetInt("EventCount." + name, 0); }
+
+    std::vector<std::string> journal;
+    std::shared_ptr<Tavo::ServicesConfig> config = std::make_shared<Tavo::ServicesConfig>();
+    Testing::TestWorld world;
+    HubScene scene;
+};
+
+class DeviceHubTest : public HubFixture {
+protected:
+    DeviceHubTest() : HubFixture(false) {}
+    // Swaps in a scripted provider once the hub has woken (it installs its own at wake).
+    ScriptedAds& Script() {
+        auto ads = std::make_unique<ScriptedAds>();
+        ScriptedAds& ref = *ads;
+        scene.services->SetAds(std::move(ads));
+        return ref;
+    }
+    void AdvanceTo(double seconds) {
+        while (world.Runtime().GetTime().RealtimeSinceStartup() < seconds - 1e-9)
+            world.Step();
+    }
+};
+
+TEST_F(HubFixture, InitEventsAreHeldUntilTheHubStartsAndReleasedInArrivalOrder) {
+    // An SDK that is ready at wake answers at once on the main thread: the event arises during the wake.
+    auto& facebook = Sdk::FacebookSdk::Instance();
+    facebook.Configure(Sdk::FacebookSettings{0, true}, world.DataDir());
+    facebook.Init(nullptr);
+    facebook.WaitForInit();
+    Load();
+    EXPECT_TRUE(journal.empty()); // nothing is raised during the wake step
+    world.Step();
+    const std::vector<std::string> expected = {"Before starts", "Before hears Service.FACEBOOK_LOADED from hub",
+                                               "After hears Service.FACEBOOK_LOADED from hub", "After starts"};
+    std::vector<std::string> startUp;
+    for (const std::string& line : journal)
+        if (line.ends_with("starts") || line.find("FACEBOOK") != std::string::npos)
+            startUp.push_back(line);
+    EXPECT_EQ(startUp, expected);
+    EXPECT_TRUE(scene.services->HeldInitEvents().empty());
+    // Later answers are raised at once, and the server time is never held: it comes with a null sender.
+    EXPECT_EQ(Count("After hears Service.UPDATE_TIME_SERVER"), 1);
+}
+
+TEST_F(HubFixture, TicksEverySecondOfRealTimeAndPollsTheServerTimeEveryMinute) {
+    Load();
+    world.Runtime().GetTime().SetTimeScale(0);
+    world.Host().RunFor(3.01);
+    EXPECT_EQ(Count("After hears Service.COUNT_ONE_SEC from hub"), 3);
+    world.Host().RunFor(60);
+    EXPECT_EQ(Count("After hears Service.UPDATE_TIME_SERVER"), 2);
+}
+
+TEST_F(HubFixture, AHubKeptAcrossLoadsDoesItsWakeWorkOnce) {
+    Load(true);
+    world.AddScene(1, [](Engine::Scene& s) {
+        auto& root = s.CreateObject("NewEventHub");
+        root.AddComponent<Tavo::EventController>();
+        root.CreateChild("After").AddComponent<Recorder>();
+    }, false);
+    world.Step();
+    Tavo::ServicesController* kept = scene.services;
+    world.Runtime().LoadScene(1);
+    world.Step();
+    EXPECT_EQ(Tavo::Controllers::Get<Tavo::ServicesController>(), kept);
+    journal.clear();
+    world.Host().RunFor(3.01);
+    // One tick task: three ticks in three seconds, heard by the new scene's listener.
+    EXPECT_EQ(Count("After hears Service.COUNT_ONE_SEC from hub"), 3);
+    EXPECT_EQ(world.Logs().Count(Engine::LogType::Error, "More than 1 EventController on Scene"), 0);
+}
+
+TEST_F(HubFixture, FirstRunIsANewInstallAndTheSecondIsNot) {
+    Testing::TempDir install;
+    for (bool expected : {true, false}) {
+        Testing::TestWorld run(install.Path(), true);
+        HubScene hub;
+        run.AddScene(0, [&](Engine::Scene& s) { hub = BuildHubScene(s, config); });
+        run.Step();
+        EXPECT_EQ(hub.services->IsNewInstall(), expected);
+        run.Runtime().Quit();
+    }
+}
+
+TEST_F(HubFixture, PauseSavesOnceAndResumeDoesNot) {
+    Load();
+    world.Step();
+    auto& prefs = world.Runtime().Prefs();
+    scene.services->DataNormal().SetInt("probe", 1);
+    world.Runtime().SetPaused(true);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    scene.services->DataNormal().SetInt("probe", 2);
+    world.Runtime().SetPaused(false);
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    // The records are in the protected store: their key names are hashed, never the plain names.
+    EXPECT_FALSE(prefs.HasKey("ServiceData"));
+    EXPECT_FALSE(prefs.HasKey("PlayerData"));
+    EXPECT_TRUE(scene.services->DataSecure().HasKey("ServiceData"));
+    EXPECT_TRUE(scene.services->DataSecure().HasKey("PlayerData"));
+}
+
+TEST_F(HubFixture, PlayerRecordCarriesTheVersionAndStartRaisesNone) {
+    Load();
+    world.Step();
+    ASSERT_NE(scene.data->Player(), nullptr);
+    EXPECT_EQ(scene.data->Player()->lastVersion, Engine::Application::Version());
+    EXPECT_EQ(world.Logs().Count("Application.version " + Engine::Application::Version()), 1);
+    EXPECT_EQ(Count("After hears NONE"), 1);
+    EXPECT_EQ(world.Logs().Count("event none"), 1);
+    EXPECT_EQ(world.Logs().Count("emptyConfig : 0"), 1);
+}
+
+TEST_F(HubFixture, DevelopmentModeShowsNoAdsButGrantsRewards) {
+    config->IsEditorAdsLoaded = true;
+    Load();
+    world.Step();
+    int closed = 0, skipped = 0;
+    scene.services->ShowFullAds([&] { ++closed; }, [&] { FAIL() << "nothing is shown"; }, [&] { FAIL(); });
+    scene.services->ShowRewardAds([&] { ++closed; }, [&] { ++skipped; });
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_TRUE(scene.services->Ads()->IsLoaded(AdsEnum::INTERSTITIAL));
+    EXPECT_FALSE(scene.services->IsRewardLoaded());
+    scene.services->SetEditorRewardLoaded(true);
+    EXPECT_TRUE(scene.services->IsRewardLoaded());
+    EXPECT_EQ(world.Logs().Count("Ads:ApplovinModule"), 0);
+}
+
+TEST_F(DeviceHubTest, InterstitialGateFollowsRealTimeSinceTheLastSuccessfulFullScreenAd) {
+    Load();
+    world.Step();
+    ScriptedAds& ads = Script();
+    int closed = 0;
+    auto close = [&] { ++closed; };
+    EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30, close)); // the first of a run is never held back
+    AdvanceTo(100);
+    EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30, close));
+    EXPECT_FLOAT_EQ(scene.services->LastFullAdsTime(), static_cast<float>(world.Runtime().GetTime().RealtimeSinceStartup()));
+    AdvanceTo(120);
+    EXPECT_FALSE(scene.services->ShowFullAdsWithTime(30, close));
+    EXPECT_FALSE(scene.services->IsCanShowFullAdsWithTime(30));
+    AdvanceTo(130);
+    EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30, close));
+    EXPECT_EQ(ads.shows[AdsEnum::INTERSTITIAL], 3);
+    EXPECT_EQ(closed, 4);
+
+    // A rewarded ad restarts the gap too; a failed interstitial leaves it where it was.
+    AdvanceTo(170);
+    int granted = 0;
+    scene.services->ShowRewardAds([&] { ++granted; }, [&] { FAIL() << "a watched ad grants"; });
+    EXPECT_EQ(granted, 1);
+    AdvanceTo(190);
+    EXPECT_FALSE(scene.services->ShowFullAdsWithTime(30));
+    AdvanceTo(200);
+    ads.showSucceeds = false;
+    int cant = 0;
+    scene.services->ShowFullAds(nullptr, nullptr, [&] { ++cant; });
+    EXPECT_EQ(cant, 1);
+    AdvanceTo(201);
+    EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30));
+    EXPECT_EQ(EventCount("show_full_ad"), 3);
+    EXPECT_EQ(EventCount("show_reward_ad"), 1);
+}
+
+TEST_F(DeviceHubTest, NoAdsClosesAtOnceButStillShowsTheBanner) {
+    config->IsNoAds = true;
+    Load();
+    world.Step();
+    ScriptedAds& ads = Script();
+    int closed = 0, granted = 0;
+    EXPECT_FALSE(scene.services->ShowFullAdsWithTime(30, [&] { ++closed; }, [&] { FAIL(); }));
+    scene.services->ShowRewardAds([&] { ++granted; }, [&] { FAIL(); });
+    scene.services->ShowBannerBottom();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(ads.shows[AdsEnum::INTERSTITIAL], 0);
+    EXPECT_EQ(ads.shows[AdsEnum::BANNER_BOTTOM], 1);
+    EXPECT_TRUE(scene.services->IsCanShowFullAdsWithTime(30));
+}
+
+TEST_F(DeviceHubTest, MilestoneEventsComeWithTheFiftiethInterstitialAndTheFifteenthReward) {
+    Load();
+    world.Step();
+    Script();
+    for (int i = 0; i < 51; ++i)
+        scene.services->ShowFullAds(nullptr);
+    for (int i = 0; i < 16; ++i)
+        scene.services->ShowRewardAds(nullptr, nullptr);
+    EXPECT_EQ(EventCount("show_full_ad"), 51);
+    EXPECT_EQ(EventCount("inter_50"), 1);
+    EXPECT_EQ(EventCount("show_reward_ad"), 16);
+    EXPECT_EQ(EventCount("reward_15"), 1);
+}
+
+TEST_F(DeviceHubTest, PushEventWritesTheCommonParametersIntoTheCallersMap) {
+    Load();
+    world.Step();
+    auto param = Tavo::MakeAnalyticParams();
+    (*param)["count"] = 99; // replaced
+    scene.services->PushEvent("x", 1);
+    scene.services->PushEvent("x", 1);
+    scene.services->PushEvent("x", 1, param);
+    EXPECT_EQ((*param)["count"].get<int>(), 3);
+    EXPECT_EQ((*param)["Dx"].get<int>(), 1);
+    EXPECT_EQ((*param)["Dy"].get<int>(), 1);
+}
+
+TEST_F(HubFixture, AnABTestReportsItsVariantAsAnEventAndAUserProperty) {
+    Tavo::ABTestConfig test;
+    test.KeyName = "ButtonColour";
+    test.IsActive = true;
+    test.ListEventsAB = {"A", "B"};
+    test.ListRandomRatio = {0, 1};
+    config->abTestConfigs = {test};
+    config->bundleVersion = 3;
+    Load();
+    EXPECT_EQ(world.Logs().Count("AB Test event:B"), 1);
+    EXPECT_EQ(EventCount("ButtonColour"), 1);
+    EXPECT_EQ(world.Logs().Count("AnalyticMockEvent: ButtonColour"), 1);
+    EXPECT_EQ(world.Logs().Count("Param value: B"), 1);
+    EXPECT_EQ(world.Logs().Count("AnalyticMock SetUserProperty: AB_Version; B"), 1);
+    EXPECT_EQ(scene.services->DataNormal().GetInt("VerButtonColour", 0), 3);
+}
+
+TEST_F(DeviceHubTest, AdsControllerAsksForLoadsEveryRealSecondAfterAdvertisingStarts) {
+    Load();
+    world.Step();
+    ScriptedAds& ads = Script();
+    world.Host().RunFor(2);
+    EXPECT_EQ(ads.loads[AdsEnum::INTERSTITIAL], 0); // nothing before advertising started
+    Tavo::EventController::RaiseEvent(Tavo::EventList::Service::INIT_AD_DONE);
+    EXPECT_EQ(ads.loads[AdsEnum::BANNER_BOTTOM], 1);
+    EXPECT_EQ(ads.shows[AdsEnum::BANNER_BOTTOM], 1);
+    world.Runtime().GetTime().SetTimeScale(0); // a paused game does not slow it
+    world.Host().RunFor(3.01);
+    EXPECT_EQ(ads.loads[AdsEnum::INTERSTITIAL], 4);
+    EXPECT_EQ(ads.loads[AdsEnum::REWARD], 4);
+}
+
+} // namespace
