@@ -1,7 +1,13 @@
 // Start-up: settings, data folder, logger sinks, host, scenes; then the frame loop.
 #include "App/GameApp.h"
 
+#include "App/AutoPlayer.h"
 #include "App/SceneCatalogue.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Gui/GuiSystem.h"
+#include "Engine/Render/Renderer.h"
+#include "Services/DataController.h"
+#include "Services/ServicesConfig.h"
 #include "App/SheetCommand.h"
 #include "Engine/Core/AssetPaths.h"
 #include "Engine/Core/Logger.h"
@@ -14,8 +20,13 @@
 #include "Services/SecureStoreSecrets.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace App {
 
@@ -26,7 +37,13 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", options.dataDir, "Folder for the preferences store and logs");
     cli.add_flag("--editor", options.editor, "Development mode: mocks instead of vendor services, every log line");
-    cli.add_option("--screenshot", options.screenshot, "Save the last frame as PNG (uses an offscreen window when headless)");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Save the last frame as PNG (uses an offscreen window when headless)");
+    cli.add_option("--autoplay", options.autoplay, "Let the built-in player clear N levels, one line per level")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot-at-progress", options.screenshotAtProgress,
+                   "With --autoplay and --screenshot: take it when the first level is this many percent clean")
+        ->check(CLI::Range(1, 90));
     std::string sheetSource;
     bool sheetSkipFirstLine = false;
     CLI::App* sheet = cli.add_subcommand("sheet", "Print the rows of a spreadsheet or CSV file as JSON");
@@ -44,18 +61,44 @@ int GameApp::Main(int argc, char** argv) {
     return Run(options);
 }
 
+namespace {
+
+// Set by SIGINT or SIGTERM: the frame loop ends the run as a quit would (the store is saved).
+std::atomic<bool> s_StopRequested{false};
+
+void RequestStop(int) { s_StopRequested.store(true); }
+
+GameSceneOptions LoadGameData(const std::filesystem::path& assets) {
+    GameSceneOptions scene;
+    scene.services = std::make_shared<Tavo::ServicesConfig>(Tavo::ServicesConfig::Load(assets / "config" / "services.json"));
+    scene.game = Tavo::DataController::LoadGameConfig(assets / "config" / "game.json");
+    scene.levels = LevelCatalogue::Load(assets / "levels" / "levels.json");
+    return scene;
+}
+
+// The systems every run has, in drawing order: the 3D scene, then the UI on top; and the sound.
+void AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings) {
+    Engine::Renderer::AddTo(runtime).SetShowRawColors(settings.Bool("render.showRawColors", false));
+    Engine::GuiSystem::Ensure(runtime);
+    Engine::AudioSystem::Of(runtime);
+}
+
+} // namespace
+
 int GameApp::Run(const CommandLine& options) {
     const std::filesystem::path assets = Engine::AssetPaths::FindAssetsDir();
     Engine::Settings settings;
     Engine::HostSettings host;
     Sdk::FacebookSettings facebook;
     Sdk::KochavaSettings kochava;
+    GameSceneOptions scene;
     try {
         settings = Engine::Settings::Load(assets / "config" / "settings.json");
         host = Engine::HostSettings::Read(settings);
         Tavo::SecureStoreSecrets::FromSettings(settings); // refused here, not in the middle of the first scene
         facebook = Sdk::FacebookSettings::Load(assets / "config" / "sdk.json");
         kochava = Sdk::KochavaSettings::Load(assets / "config" / "sdk.json");
+        scene = LoadGameData(assets);
     } catch (const Engine::SettingsError& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
         return 1;
@@ -64,9 +107,9 @@ int GameApp::Run(const CommandLine& options) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.settings = settings;
     runtimeOptions.editor = options.editor;
-    runtimeOptions.dataDir = !options.dataDir.empty()  ? std::filesystem::path(options.dataDir)
-                             : !host.dataDir.empty()   ? std::filesystem::path(host.dataDir)
-                                                       : Engine::AssetPaths::DefaultDataDir();
+    runtimeOptions.dataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+                             : !host.dataDir.empty()  ? std::filesystem::path(host.dataDir)
+                                                      : Engine::AssetPaths::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(runtimeOptions.dataDir, ec);
     if (ec) {
@@ -74,6 +117,10 @@ int GameApp::Run(const CommandLine& options) {
                      ec.message().c_str());
         return 1;
     }
+    // SDL would turn these signals into a quit event that a headless run never reads; we handle them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     auto& logger = Engine::Logger::Instance();
     logger.AddSink(std::make_shared<Engine::FileLogSink>((runtimeOptions.dataDir / "spotless.log").string()));
     Engine::MainThreadDispatcher::Instance().MarkMainThread();
@@ -83,40 +130,60 @@ int GameApp::Run(const CommandLine& options) {
         ~SdkShutdown() { Sdk::FacebookSdk::Instance().Shutdown(); }
     } sdkShutdown;
 
-    const bool window = !options.headless || !options.screenshot.empty();
+    std::optional<AutoPlayer> player;
+    if (options.autoplay > 0)
+        player.emplace(options.autoplay);
+    const int frameLimit = options.frames > 0 ? options.frames : (options.headless && !player ? 600 : 0);
+
+    // One loop for both hosts: feed the built-in player, run a frame, stop at quit or at the limit.
+    auto loop = [&](Engine::Runtime& runtime, auto&& step, auto&& screenshot) {
+        runtime.App().SetPlatform(host.platform);
+        AddSystems(runtime, settings);
+        SceneCatalogue::Register(runtime, scene);
+        runtime.LoadSceneNow(GameScene::LOADING_BUILD_INDEX);
+        bool finishing = false;
+        if (player) {
+            player->OnFinished([&] { finishing = true; });
+            if (options.screenshotAtProgress > 0)
+                player->OnProgress(static_cast<float>(options.screenshotAtProgress) / 100.0f, [&] { finishing = true; });
+        }
+        for (int frame = 0; frameLimit <= 0 || frame < frameLimit; ++frame) {
+            if (player)
+                player->BeforeFrame(runtime);
+            const bool last = finishing || (frameLimit > 0 && frame == frameLimit - 1);
+            if (last && !options.screenshot.empty())
+                screenshot(options.screenshot);
+            if (!step() || finishing || s_StopRequested.load())
+                break;
+        }
+        runtime.Quit();
+    };
+
     try {
-        if (window) {
+        if (!options.headless || !options.screenshot.empty()) {
             Engine::WindowOptions windowOptions = host.window;
             windowOptions.virtualTime = options.headless;
             Engine::WindowHost windowHost(runtimeOptions, windowOptions);
-            Engine::Runtime& runtime = windowHost.GetRuntime();
-            runtime.App().SetPlatform(host.platform);
-            SceneCatalogue::Register(runtime);
-            runtime.LoadSceneNow(0);
-            int frames = 0;
-            while (options.frames <= 0 || frames < options.frames) {
-                if (!options.screenshot.empty() && options.frames > 0 && frames == options.frames - 1)
-                    windowHost.RequestScreenshot(options.screenshot);
-                if (!windowHost.Step())
-                    break;
-                ++frames;
-            }
-            if (!options.screenshot.empty() && options.frames <= 0)
-                windowHost.SaveScreenshot(options.screenshot);
-            runtime.Quit();
+            loop(windowHost.GetRuntime(), [&] { return windowHost.Step(); },
+                 [&](const std::string& file) { windowHost.RequestScreenshot(file); });
         } else {
+            ::setenv("SDL_AUDIODRIVER", "dummy", 0); // nothing is heard in a headless run
             Engine::HeadlessHost headless(runtimeOptions);
             Engine::Runtime& runtime = headless.GetRuntime();
-            runtime.App().SetPlatform(host.platform);
             runtime.App().SetScreenSize(host.window.width, host.window.height);
             runtime.App().SetDpi(host.dpi);
-            SceneCatalogue::Register(runtime);
-            runtime.LoadSceneNow(0);
-            headless.Run(options.frames > 0 ? options.frames : 600);
-            runtime.Quit();
+            loop(runtime, [&] {
+                headless.Step();
+                return !runtime.App().QuitRequested();
+            }, [](const std::string&) {});
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
+        return 1;
+    }
+    if (player && !player->Finished() && frameLimit <= 0 && options.screenshotAtProgress <= 0) {
+        std::fprintf(stderr, "spotless: the built-in player cleared %d of %d levels before the run ended\n",
+                     player->Played(), options.autoplay);
         return 1;
     }
     return 0;

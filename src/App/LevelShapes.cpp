@@ -78,9 +78,9 @@ MeshData Barrel() {
         const float y = height * static_cast<float>(i) / 100.0f;
         profile.push_back({radius(y), y});
     }
-    for (int i = 1; i <= 20; ++i) { // the lid, slightly sunk
-        const float t = static_cast<float>(i) / 20.0f;
-        profile.push_back({radius(height) * (1.0f - t), height - 0.05f * std::min(1.0f, t * 4)});
+    for (int i = 1; i <= 8; ++i) { // the lid, flat: sparse rings, so it is not most of the barrel
+        const float t = static_cast<float>(i) / 8.0f;
+        profile.push_back({radius(height) * (1.0f - t), height});
     }
     profile.back().x = 0;
     b.Lathe(profile, 240, wood);

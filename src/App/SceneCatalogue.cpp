@@ -5,9 +5,9 @@
 
 namespace App {
 
-void SceneCatalogue::Register(Engine::Runtime& runtime) {
-    // Until the game's scenes exist: one empty scene.
-    runtime.RegisterScene(0, Engine::SceneDefinition{"Empty", nullptr, nullptr});
+void SceneCatalogue::Register(Engine::Runtime& runtime, GameSceneOptions options) {
+    runtime.RegisterScene(GameScene::LOADING_BUILD_INDEX, GameScene::Loading());
+    runtime.RegisterScene(GameScene::GAME_BUILD_INDEX, GameScene::Game(std::move(options)));
 }
 
 } // namespace App

@@ -1,6 +1,8 @@
 // The game's scenes by build index.
 #pragma once
 
+#include "App/GameScene.h"
+
 namespace Engine {
 class Runtime;
 }
@@ -9,7 +11,7 @@ namespace App {
 
 class SceneCatalogue {
 public:
-    static void Register(Engine::Runtime& runtime);
+    static void Register(Engine::Runtime& runtime, GameSceneOptions options);
 };
 
 } // namespace App

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <imgui.h>
 
 namespace Engine {
 
@@ -84,10 +85,16 @@ void Canvas::DrawAll(Runtime& runtime, ImDrawList& list, GuiSystem& gui) {
         canvas->Walk([&](SceneObject& object, const UIPlacement& placement) {
             if (placement.alpha <= 0.0f)
                 return;
+            if (placement.clipped) // ImGui's clip rectangles have their origin at the top left
+                list.PushClipRect(ImVec2(placement.clip.x, screenHeight - placement.clip.y - placement.clip.height),
+                                  ImVec2(placement.clip.x + placement.clip.width, screenHeight - placement.clip.y),
+                                  true);
             for (const auto& component : object.Components())
                 if (auto* graphic = dynamic_cast<UIGraphic*>(component.get()))
                     if (graphic->IsLive() && graphic->IsActiveAndEnabled())
                         graphic->Draw(list, UIDrawContext{gui, placement, screenHeight});
+            if (placement.clipped)
+                list.PopClipRect();
         });
 }
 

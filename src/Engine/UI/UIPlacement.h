@@ -13,6 +13,9 @@ struct UIPlacement {
     glm::vec2 offset{0.0f}; // screen pixel = offset + scale × canvas point
     glm::vec2 scale{1.0f};
     float alpha = 1.0f; // product of the alphas down the hierarchy
+    // Set below a UIMask: drawing is cut to `clip` (screen pixels, origin at the bottom left).
+    bool clipped = false;
+    Rect clip;
 
     glm::vec2 ToScreen(glm::vec2 point) const { return offset + scale * point; }
     Rect ScreenRect() const {

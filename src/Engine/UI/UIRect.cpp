@@ -4,6 +4,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/UIMask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,18 @@ UIPlacement UIRect::Place(const UIPlacement& parent, const SceneObject& object) 
                               glm::vec2(placement.rect.width, placement.rect.height) * pivot;
     placement.offset = parent.offset + parent.scale * (pivotAt - pivotAt * s);
     placement.scale = parent.scale * s;
+    if (object.GetComponent<UIMask>() != nullptr) {
+        const Rect own = placement.ScreenRect();
+        if (placement.clipped) {
+            const float x0 = std::max(own.x, placement.clip.x), y0 = std::max(own.y, placement.clip.y);
+            const float x1 = std::min(own.x + own.width, placement.clip.x + placement.clip.width);
+            const float y1 = std::min(own.y + own.height, placement.clip.y + placement.clip.height);
+            placement.clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        } else {
+            placement.clip = own;
+        }
+        placement.clipped = true;
+    }
     return placement;
 }
 

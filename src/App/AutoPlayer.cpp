@@ -1,0 +1,193 @@
+// The built-in player.
+#include "App/AutoPlayer.h"
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/UI/UIRect.h"
+#include "Engine/UI/UIText.h"
+#include "Framework/Controllers.h"
+#include "Game/Cleaner.h"
+#include "Game/GameManager.h"
+#include "Game/UIManager.h"
+#include "Sdk/MediationSdk.h"
+#include "Services/ServicesController.h"
+
+#include <cmath>
+
+namespace App {
+
+namespace {
+constexpr int STROKE_FRAMES = 100; // about 1.7 s of holding, then the finger lifts
+constexpr int REST_FRAMES = 3;
+constexpr double RESULT_WAIT_SECONDS = 2.0; // the result's stars come one every 0.5 s
+constexpr int CANDIDATES = 400;
+constexpr float CLEAN_GREEN = 0.8f;
+constexpr int TARGET_PATIENCE_FRAMES = 45;
+
+bool AdShowing(Engine::Runtime& runtime) {
+    auto* sdk = runtime.GetSystem<Sdk::MediationSdk>();
+    return sdk != nullptr && sdk->ShownAd().has_value();
+}
+
+float LastFullAdsTime() {
+    auto* hub = Tavo::Controllers::Get<Tavo::ServicesController>();
+    return hub != nullptr ? hub->LastFullAdsTime() : -1.0f;
+}
+} // namespace
+
+std::string LevelReport::Line() const {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", gameSeconds);
+    return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " + std::to_string(stars) +
+           " stars, perfect " + (perfectPercent >= 0 ? std::to_string(perfectPercent) + "%" : std::string("none")) +
+           ", interstitial " + (interstitialShown ? "shown" : "not shown");
+}
+
+void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
+    GameManager* manager = GameManager::Instance();
+    UIManager* ui = runtime.FindComponent<UIManager>();
+    if (manager == nullptr || ui == nullptr || Finished())
+        return;
+    Engine::SceneObject* result = ui->gameOverPanel.Get();
+    const bool resultUp = result != nullptr && result->ActiveInHierarchy();
+    if (m_Phase == Phase::Playing && resultUp) {
+        m_Phase = Phase::Result;
+        m_ResultSince = runtime.GetTime().GameTime();
+        m_Report.gameSeconds = m_ResultSince - m_LevelStart;
+        m_Report.stars = GameManager::Stars();
+        m_Holding = false;
+        runtime.GetInput().ReleasePointer(runtime.GetInput().PointerPosition());
+    }
+    if (m_Phase != Phase::Result && manager->TargetObject() != m_LevelObject && manager->TargetObject() != nullptr) {
+        m_LevelObject = manager->TargetObject();
+        m_Phase = Phase::Playing;
+        m_LevelStart = runtime.GetTime().GameTime();
+        m_LastFullAdsTime = LastFullAdsTime();
+        m_Report = LevelReport{GameManager::Level(), manager->TargetObject()->Name()};
+        m_Target = -1;
+        m_Unreachable.clear();
+    }
+    if (m_Phase == Phase::Playing && m_OnProgress && m_Played == 0 && Cleaner::Clean() >= m_ProgressFraction &&
+        runtime.FindComponent<Cleaner>() != nullptr && !runtime.FindComponent<Cleaner>()->Colors().empty()) {
+        auto action = std::move(m_OnProgress);
+        m_OnProgress = nullptr;
+        action();
+    }
+    if (m_Phase == Phase::Playing)
+        Play(runtime);
+    else if (m_Phase == Phase::Result)
+        Result(runtime);
+}
+
+bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
+    auto* cleaner = runtime.FindComponent<Cleaner>();
+    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::SceneObject* object = GameManager::Instance()->TargetObject();
+    if (cleaner == nullptr || camera == nullptr || object == nullptr || cleaner->Colors().empty())
+        return false;
+    const auto& colors = cleaner->Colors();
+    const auto& vertices = cleaner->Vertices();
+    const glm::mat4 toWorld = object->GetTransform().LocalToWorldMatrix();
+    const glm::vec3 eye = camera->GetTransform().Position();
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(vertices.size()) - 1);
+    // A dirty vertex the camera sees: the ray from the eye reaches it before anything else.
+    for (int attempt = 0; attempt < CANDIDATES; ++attempt) {
+        const int i = pick(m_Random);
+        if (colors[static_cast<size_t>(i)].g > CLEAN_GREEN || m_Unreachable.contains(i))
+            continue;
+        const glm::vec3 world = glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1));
+        const glm::vec3 toVertex = world - eye;
+        const float distance = glm::length(toVertex);
+        auto hit = Engine::Physics::Raycast(eye, toVertex / distance, distance + 1.0f);
+        if (!hit || std::abs(hit->distance - distance) > 0.6f)
+            continue;
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        const auto& app = runtime.App();
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(app.ScreenWidth()) ||
+            screen.y >= static_cast<float>(app.ScreenHeight()))
+            continue;
+        m_Target = i;
+        m_TargetFrames = 0;
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Play(Engine::Runtime& runtime) {
+    Engine::Input& input = runtime.GetInput();
+    if (m_RestFrames > 0) {
+        --m_RestFrames;
+        return;
+    }
+    auto* cleaner = runtime.FindComponent<Cleaner>();
+    const bool targetClean = m_Target < 0 || cleaner == nullptr ||
+                             static_cast<size_t>(m_Target) >= cleaner->Colors().size() ||
+                             cleaner->Colors()[static_cast<size_t>(m_Target)].g > CLEAN_GREEN;
+    // A vertex the camera sees may still hide from the gun's muzzle: give up on it after a while.
+    const bool stale = !targetClean && ++m_TargetFrames > TARGET_PATIENCE_FRAMES;
+    if (stale)
+        m_Unreachable.insert(m_Target);
+    if ((targetClean || stale) && !PickTarget(runtime)) {
+        // Nothing dirty in sight: wait for the turntable to bring more round.
+        if (m_Holding) {
+            input.ReleasePointer(input.PointerPosition());
+            m_Holding = false;
+        }
+        return;
+    }
+    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::SceneObject* object = GameManager::Instance()->TargetObject();
+    if (camera == nullptr || object == nullptr)
+        return;
+    const glm::vec3 world = object->GetTransform().TransformPoint(cleaner->Vertices()[static_cast<size_t>(m_Target)]);
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    const glm::vec2 point(screen.x, screen.y);
+    if (!m_Holding) {
+        input.PressPointer(point);
+        m_Holding = true;
+        m_StrokeFrames = 0;
+        return;
+    }
+    // Glide towards the target, as a finger would.
+    const glm::vec2 current = input.PointerPosition();
+    input.MovePointer(current + (point - current) * 0.25f);
+    if (++m_StrokeFrames >= STROKE_FRAMES) {
+        input.ReleasePointer(input.PointerPosition());
+        m_Holding = false;
+        m_RestFrames = REST_FRAMES;
+    }
+}
+
+void AutoPlayer::Result(Engine::Runtime& runtime) {
+    Engine::Input& input = runtime.GetInput();
+    if (m_PressFrames > 0) { // the press went down last frame: lift it over the button
+        input.ReleasePointer(input.PointerPosition());
+        m_PressFrames = 0;
+        m_Phase = Phase::Waiting;
+        return;
+    }
+    if (AdShowing(runtime) || runtime.GetTime().GameTime() - m_ResultSince < RESULT_WAIT_SECONDS)
+        return;
+    UIManager* ui = runtime.FindComponent<UIManager>();
+    if (Engine::SceneObject* perfect = ui->perfectScore.Get(); perfect != nullptr && perfect->ActiveSelf())
+        m_Report.perfectPercent = static_cast<int>(ui->PerfectClean() * 100.0f);
+    m_Report.interstitialShown = LastFullAdsTime() != m_LastFullAdsTime;
+    std::fprintf(m_Out, "%s\n", m_Report.Line().c_str());
+    std::fflush(m_Out);
+    ++m_Played;
+    if (Finished()) {
+        if (m_OnFinished)
+            m_OnFinished();
+        return;
+    }
+    Engine::SceneObject* panel = ui->gameOverPanel.Get();
+    Engine::SceneObject* button = panel != nullptr ? panel->FindChild("NextLevelButton") : nullptr;
+    if (button == nullptr)
+        return;
+    const Engine::Rect rect = button->GetComponent<Engine::UIRect>()->ScreenRect();
+    input.PressPointer({rect.x + rect.width / 2, rect.y + rect.height / 2});
+    m_PressFrames = 1;
+}
+
+} // namespace App

@@ -1,0 +1,74 @@
+// A built-in player: aims the pointer at the object's dirty parts, holds the finger in strokes, lifts it
+// between them, and presses the next-level button on the result screen. Fed before every frame by the
+// host loop, it writes one line per finished level.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <unordered_set>
+#include <string>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace App {
+
+struct LevelReport {
+    int level = 0;
+    std::string objectName;
+    double gameSeconds = 0;
+    int stars = 0;
+    int perfectPercent = -1; // -1: no perfect score
+    bool interstitialShown = false;
+
+    std::string Line() const;
+};
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(int levels, std::FILE* out = stdout) : m_Levels(levels), m_Out(out) {}
+
+    // Reads the game's state and moves, presses or releases the pointer for the coming frame.
+    void BeforeFrame(Engine::Runtime& runtime);
+    bool Finished() const { return m_Played >= m_Levels; }
+    int Played() const { return m_Played; }
+    // Called once, on the frame the last level's result screen is up (before its next-level press).
+    void OnFinished(std::function<void()> action) { m_OnFinished = std::move(action); }
+    // Called once, on the frame the first level's clean fraction reaches `fraction`.
+    void OnProgress(float fraction, std::function<void()> action) {
+        m_ProgressFraction = fraction;
+        m_OnProgress = std::move(action);
+    }
+
+private:
+    enum class Phase { Waiting, Playing, Result };
+
+    void Play(Engine::Runtime& runtime);
+    void Result(Engine::Runtime& runtime);
+    bool PickTarget(Engine::Runtime& runtime);
+
+    int m_Levels;
+    std::FILE* m_Out;
+    int m_Played = 0;
+    Phase m_Phase = Phase::Waiting;
+    const void* m_LevelObject = nullptr;
+    double m_LevelStart = 0;
+    float m_LastFullAdsTime = -1;
+    LevelReport m_Report;
+    double m_ResultSince = 0;
+    bool m_Holding = false;
+    int m_StrokeFrames = 0;
+    int m_RestFrames = 0;
+    int m_PressFrames = 0;
+    int m_Target = -1;
+    int m_TargetFrames = 0;
+    std::unordered_set<int> m_Unreachable;
+    std::mt19937 m_Random{20261223};
+    std::function<void()> m_OnFinished;
+    float m_ProgressFraction = 2;
+    std::function<void()> m_OnProgress;
+};
+
+} // namespace App

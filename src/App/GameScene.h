@@ -1,0 +1,34 @@
+// The two scenes of the game, built from data: the loading scene (build index 0) and the game scene
+// (build index 1) with the event hub and its controllers, the developer tools, the gameplay objects and
+// the canvas.
+#pragma once
+
+#include "App/LevelCatalogue.h"
+#include "Engine/Core/SceneLoad.h"
+
+#include <memory>
+
+namespace Tavo {
+struct GameConfig;
+struct ServicesConfig;
+} // namespace Tavo
+
+namespace App {
+
+struct GameSceneOptions {
+    std::shared_ptr<Tavo::ServicesConfig> services;
+    std::shared_ptr<Tavo::GameConfig> game;
+    LevelCatalogue levels;
+};
+
+class GameScene {
+public:
+    static constexpr int LOADING_BUILD_INDEX = 0;
+    static constexpr int GAME_BUILD_INDEX = 1;
+
+    static Engine::SceneDefinition Loading();
+    // The level meshes and their colliders are made in the preparation step, on the loader's worker thread.
+    static Engine::SceneDefinition Game(GameSceneOptions options);
+};
+
+} // namespace App

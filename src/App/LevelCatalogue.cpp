@@ -1,0 +1,39 @@
+// Reading and checking the level list.
+#include "App/LevelCatalogue.h"
+
+#include "App/LevelShapes.h"
+#include "Engine/Core/Settings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace App {
+
+LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in)
+        throw Engine::SettingsError(file.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto catalogue = Engine::FromJsonText<LevelCatalogue>(text.str(), &error);
+    if (!catalogue)
+        throw Engine::SettingsError(file.string() + ": field " + error);
+    if (catalogue->levels.empty())
+        throw Engine::SettingsError(file.string() + ": field 'levels' must list at least one level");
+    const auto& shapes = LevelShapes::Names();
+    for (size_t i = 0; i < catalogue->levels.size(); ++i) {
+        const LevelEntry& level = catalogue->levels[i];
+        const std::string where = file.string() + ": field 'levels[" + std::to_string(i) + "].";
+        if (std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
+            throw Engine::SettingsError(where + "shape' is \"" + level.shape + "\", not a known shape");
+        if (!(level.size > 0.5f && level.size < 50.0f))
+            throw Engine::SettingsError(where + "size' must be between 0.5 and 50");
+        if (level.name.empty())
+            throw Engine::SettingsError(where + "name' must not be empty");
+    }
+    return std::move(*catalogue);
+}
+
+} // namespace App

@@ -1,0 +1,46 @@
+// Building retained UI from code.
+#include "App/UIBuilder.h"
+
+#include "Engine/UI/UIButton.h"
+#include "Engine/UI/UIImage.h"
+#include "Engine/UI/UIRect.h"
+#include "Engine/UI/UIText.h"
+
+namespace App {
+
+Engine::SceneObject& UIBuilder::Node(Engine::SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
+                                     glm::vec2 size) {
+    Engine::SceneObject& node = parent.CreateChild(std::move(name));
+    node.AddComponent<Engine::UIRect>().Set(anchor.min, anchor.max, anchor.pivot, position, size);
+    return node;
+}
+
+Engine::UIText& UIBuilder::Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
+                                glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 colour, bool outline) {
+    Engine::SceneObject& node = Node(parent, std::move(name), anchor, position, size);
+    auto& label = node.AddComponent<Engine::UIText>(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetColor(colour);
+    if (outline)
+        label.SetOutline(2, glm::vec4(0.05f, 0.1f, 0.2f, 0.9f));
+    return label;
+}
+
+Engine::UIImage& UIBuilder::Image(Engine::SceneObject& parent, std::string name, std::shared_ptr<Engine::Texture2D> texture,
+                                  glm::vec4 colour, Anchor anchor, glm::vec2 position, glm::vec2 size) {
+    Engine::SceneObject& node = Node(parent, std::move(name), anchor, position, size);
+    auto& image = node.AddComponent<Engine::UIImage>(std::move(texture));
+    image.SetColor(colour);
+    return image;
+}
+
+Engine::UIButton& UIBuilder::Button(Engine::SceneObject& parent, std::string name, std::string label,
+                                    std::function<void()> action, glm::vec4 colour, Anchor anchor, glm::vec2 position,
+                                    glm::vec2 size, float fontSize) {
+    Engine::UIImage& plate = Image(parent, std::move(name), nullptr, colour, anchor, position, size);
+    auto& button = plate.Object().AddComponent<Engine::UIButton>(std::move(action));
+    Text(plate.Object(), "Label", std::move(label), Anchor::Fill(), {0, 0}, {0, 0}, fontSize);
+    return button;
+}
+
+} // namespace App

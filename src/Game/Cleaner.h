@@ -1,0 +1,71 @@
+// The dirt state of the level's object: every vertex starts red (dirt) and is blended towards green
+// (clean) around each spray hit; the clean fraction goes to the HUD and ends the level at nine tenths.
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Render/Mesh.h"
+#include "Engine/Render/ParticleEffect.h"
+#include "Game/Notification.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class SceneObject;
+}
+
+class Cleaner : public Engine::Component {
+public:
+    static constexpr glm::vec4 DIRT_COLOR{1, 0, 0, 1};
+    static constexpr glm::vec4 CLEAN_COLOR{0, 1, 0, 1};
+    // A vertex counts as clean above this green.
+    static constexpr float CLEAN_GREEN = 0.8f;
+    // Mud flies while a hit vertex is redder than this.
+    static constexpr float MUD_RED = 0.9f;
+    // The clean fraction that ends the level.
+    static constexpr float WIN_FRACTION = 0.9f;
+
+    // Raised after every cleaning step with the new clean fraction.
+    Notification<float>& OnClean() { return m_OnClean; }
+
+    // Scene data.
+    float cleaningRadius = 1.0f; // world units
+    Engine::Handle<Engine::ParticleEffect> mudParticles;
+
+    // Fraction of the current object's vertices that count as clean (shared by every reader).
+    static float Clean() { return s_Clean; }
+    // Clean + 0.1, not clamped.
+    static float CleanLevel() { return s_Clean + 0.1f; }
+    // Back to the value at program start. Tests only.
+    static void ResetForTests() { s_Clean = 0; }
+
+    // Takes the game manager's current object, its own mesh instance and positions, and paints it red.
+    void StartGame();
+    // One cleaning step around the world-space hit point.
+    void ColorVertecis(const glm::vec3& position);
+    // Writes the colours into the mesh.
+    void UpdateMesh();
+
+    const std::vector<glm::vec3>& Vertices() const { return m_Vertices; }
+    const std::vector<glm::vec4>& Colors() const { return m_Colors; }
+    const std::shared_ptr<Engine::Mesh>& GetMesh() const { return m_Mesh; }
+    Engine::SceneObject* TaregtObject() const { return m_TaregtObject.Get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline float s_Clean = 0;
+
+    Notification<float> m_OnClean;
+    std::vector<glm::vec3> m_Vertices; // the mesh's own space, read once per level
+    std::vector<glm::vec4> m_Colors;
+    std::shared_ptr<Engine::Mesh> m_Mesh;
+    Engine::Handle<Engine::SceneObject> m_TaregtObject;
+    // The object whose pose places the vertices: the one carrying the mesh.
+    Engine::Handle<Engine::SceneObject> m_MeshObject;
+};

@@ -1,0 +1,211 @@
+// The water gun, its camera and the perfect streak.
+#include "Game/PlayerController.h"
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/UI/UIRect.h"
+#include "Game/Cleaner.h"
+#include "Game/GameManager.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsUsable(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && glm::dot(v, v) > 1e-12f;
+}
+
+} // namespace
+
+void PlayerController::OnWake() {
+    SetMainCamera(Engine::Camera::Main());
+    SetCleaner(Object().GetComponent<Cleaner>());
+}
+
+void PlayerController::SetMainCamera(Engine::Camera* camera) {
+    m_MainCamera = camera != nullptr ? camera->GetHandle<Engine::Camera>() : Engine::Handle<Engine::Camera>();
+}
+
+void PlayerController::SetCleaner(Cleaner* cleaner) {
+    m_Cleaner = cleaner != nullptr ? cleaner->GetHandle<Cleaner>() : Engine::Handle<Cleaner>();
+}
+
+void PlayerController::OnEnable() {
+    GameManager::OnGameStart().Add(this, [this] { SetUp(); });
+    GameManager::OnGameOver().Add(this, [this](int stars) { GameOver(stars); });
+}
+
+void PlayerController::OnDisable() {
+    GameManager::OnGameStart().Remove(this);
+    GameManager::OnGameOver().Remove(this);
+}
+
+void PlayerController::SetPerfect(bool value) {
+    m_Perfect = value;
+    s_OnPerfectChange.Raise(value);
+}
+
+void PlayerController::FingerDown() {
+    m_IsPressing = true;
+    ShowAim(true);
+}
+
+void PlayerController::FingerUp() {
+    m_IsPressing = false;
+    ShowAim(false);
+    if (m_Perfect)
+        SetPerfect(false);
+}
+
+void PlayerController::SetUp() {
+    m_IsPressing = false;
+    ShowAim(false);
+    m_FirstTouch = true;
+    SetPerfect(false);
+}
+
+void PlayerController::GameOver(int stars) {
+    (void)stars;
+    m_IsPressing = false;
+    ShowAim(false);
+}
+
+void PlayerController::OnFrame() {
+    if (m_IsPressing) {
+        RayCast();
+        ChangeFOV(closeFOV);
+        SetWaterGunPosition();
+    } else {
+        ChangeFOV(defaultFOV);
+    }
+    SetCameraLocalPosition(!m_IsPressing);
+    ColorMesh();
+}
+
+void PlayerController::RayCast() {
+    Engine::Camera* camera = m_MainCamera.Get();
+    if (camera == nullptr)
+        return;
+    const glm::vec2 pointer = GetRuntime().GetInput().PointerPosition();
+    m_MousePos = camera->ScreenToWorldPoint(glm::vec3(pointer, AIM_DEPTH));
+
+    // The marker's pivot goes to the pointer: its parent's placement maps canvas units to pixels.
+    if (Engine::SceneObject* aim = aimUI.Get()) {
+        if (auto* rect = aim->GetComponent<Engine::UIRect>()) {
+            Engine::UIPlacement parent;
+            if (aim->Parent() != nullptr)
+                parent = Engine::UIRect::PlacementOf(*aim->Parent());
+            const glm::vec2 local = (pointer - parent.offset) / parent.scale;
+            rect->SetAnchors(glm::vec2(0), glm::vec2(0));
+            rect->SetAnchoredPosition(local - glm::vec2(parent.rect.x, parent.rect.y));
+        } else {
+            aim->GetTransform().SetPosition(glm::vec3(pointer, 0));
+        }
+    }
+
+    const glm::vec3 toAim = m_MousePos - camera->GetTransform().Position();
+    if (!IsUsable(toAim))
+        return;
+    m_Direction = glm::normalize(toAim);
+    if (auto hit = Engine::Physics::Raycast(m_MousePos, m_Direction, RAY_LENGTH))
+        m_HitPoint = hit->point;
+}
+
+void PlayerController::ChangeFOV(float target) {
+    if (Engine::Camera* camera = m_MainCamera.Get()) {
+        const float fov = camera->FieldOfView();
+        camera->SetFieldOfView(fov + (target - fov) * FOVSpeed);
+    }
+}
+
+void PlayerController::SetWaterGunPosition() {
+    Engine::SceneObject* gun = waterGun.Get();
+    if (gun == nullptr)
+        return;
+    Engine::Transform& t = gun->GetTransform();
+    const glm::vec3 toHit = m_HitPoint - t.Position();
+    if (!IsUsable(toHit))
+        return;
+    const glm::vec3 forward = glm::mix(t.Forward(), glm::normalize(toHit), GUN_TURN);
+    if (IsUsable(forward))
+        t.LookAt(t.Position() + forward);
+}
+
+void PlayerController::SetCameraLocalPosition(bool isDefault) {
+    Engine::Camera* camera = m_MainCamera.Get();
+    if (camera == nullptr)
+        return;
+    Engine::Transform& t = camera->GetTransform();
+    const glm::vec3 local = t.LocalPosition();
+    if (isDefault) {
+        t.SetLocalPosition(local + (glm::vec3(0) - local) * cameraSpeed);
+        return;
+    }
+    const glm::vec2 pointer = GetRuntime().GetInput().PointerPosition();
+    const glm::vec3 viewport = camera->ScreenToViewportPoint(glm::vec3(pointer, 0));
+    m_CamLocalPos = glm::vec2((2 * viewport.x - 1) * cameraPosOffset, (2 * viewport.y - 1) * cameraPosOffset);
+    const glm::vec3 target(m_CamLocalPos.x, m_CamLocalPos.y, 0);
+    t.SetLocalPosition(local + (target - local) * cameraSpeed);
+}
+
+void PlayerController::ColorMesh() {
+    if (!m_IsPressing) {
+        SetVolumes(0, 0);
+        if (Engine::ParticleEffect* splash = splashParticles.Get(); splash != nullptr && splash->IsPlaying())
+            splash->Stop();
+        if (Engine::SceneObject* stream = waterStream.Get(); stream != nullptr && stream->ActiveSelf())
+            stream->SetActive(false);
+        if (m_Perfect)
+            SetPerfect(false);
+        return;
+    }
+    Engine::SceneObject* muzzle = shootPoint.Get();
+    if (muzzle == nullptr)
+        return;
+    const Engine::Transform& from = muzzle->GetTransform();
+    const auto hit = Engine::Physics::Raycast(from.Position(), from.Forward(), RAY_LENGTH);
+    if (!hit)
+        return; // nothing changes this frame
+    // Read before cleaning: the step can end the level and so run other components' handlers.
+    const bool onTarget = hit->object != nullptr && hit->object->CompareTag(TARGET_TAG);
+    const glm::vec3 point = hit->point;
+    const float distance = hit->distance;
+
+    if (Cleaner* cleaner = m_Cleaner.Get())
+        cleaner->ColorVertecis(point);
+    if (Engine::ParticleEffect* splash = splashParticles.Get()) {
+        if (splash->IsStopped())
+            splash->Play();
+        splash->GetTransform().SetPosition(point - m_Direction * SPLASH_PULL_BACK);
+    }
+    if (Engine::SceneObject* stream = waterStream.Get()) {
+        if (!stream->ActiveSelf())
+            stream->SetActive(true);
+        const glm::vec3 scale = stream->GetTransform().LocalScale();
+        stream->GetTransform().SetLocalScale(glm::vec3(scale.x, scale.y, distance * STREAM_LENGTH_FACTOR));
+    }
+    if (onTarget) {
+        if (m_FirstTouch) {
+            m_FirstTouch = false;
+            SetPerfect(true);
+        }
+        SetVolumes(IDLE_VOLUME_ON_TARGET, HIT_VOLUME_ON_TARGET);
+    } else {
+        if (m_Perfect)
+            SetPerfect(false);
+        SetVolumes(IDLE_VOLUME_OFF_TARGET, HIT_VOLUME_OFF_TARGET);
+    }
+}
+
+void PlayerController::ShowAim(bool show) {
+    if (Engine::SceneObject* aim = aimUI.Get())
+        aim->SetActive(show);
+}
+
+void PlayerController::SetVolumes(float idle, float hit) {
+    if (Engine::AudioSource* source = waterIdle.Get())
+        source->SetVolume(idle);
+    if (Engine::AudioSource* source = waterHit.Get())
+        source->SetVolume(hit);
+}

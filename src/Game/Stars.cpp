@@ -1,0 +1,28 @@
+// The star row.
+#include "Game/Stars.h"
+
+#include "Engine/Core/SceneObject.h"
+
+#include <algorithm>
+
+void Stars::Show(int amount) {
+    if (IsActiveAndEnabled())
+        StartTask(ShowStarsSlow(amount));
+}
+
+Engine::Task Stars::ShowStarsSlow(int amount) {
+    amount = std::clamp(amount, 0, 3);
+    for (int i = 0; i < amount; ++i) {
+        co_await Engine::WaitSeconds{waitTime};
+        // A row with fewer images than stars shows what it has.
+        if (static_cast<size_t>(i) < stars.size())
+            if (Engine::SceneObject* star = stars[static_cast<size_t>(i)].Get())
+                star->SetActive(true);
+    }
+}
+
+void Stars::Hide() {
+    for (auto& star : stars)
+        if (Engine::SceneObject* object = star.Get())
+            object->SetActive(false);
+}

@@ -1,0 +1,27 @@
+// A row of star images shown one after another, each after a short wait of game time.
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Task.h"
+
+#include <vector>
+
+namespace Engine {
+class SceneObject;
+}
+
+class Stars : public Engine::Component {
+public:
+    float waitTime = 0.5f; // seconds of game time before each star
+    // The star images in display order; three are expected.
+    std::vector<Engine::Handle<Engine::SceneObject>> stars;
+
+    // Shows `amount` stars one by one, when this widget is active and enabled. Never hides any; every
+    // call runs its own sequence beside earlier ones.
+    void Show(int amount);
+    void Hide();
+
+private:
+    Engine::Task ShowStarsSlow(int amount);
+};

@@ -1,0 +1,241 @@
+// The water gun driven by scripted input: the perfect-streak table, the sound mix, stream and splash,
+// and the per-frame easing of field of view, camera and gun.
+#include "Game/PlayerController.h"
+
+#include "GameTestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GameTesting;
+
+// Where the muzzle points in a step.
+enum class Aim {
+    Tagged,   // the level object, tagged "ToClean"
+    Untagged, // the ground
+    Nothing,  // the sky
+};
+
+struct Step {
+    bool finger; // FingerDown / FingerUp is called when this changes
+    Aim aim;
+    std::vector<bool> raised; // OnPerfectChange values raised during the step
+    float idle;               // volumes after the step
+    float hit;
+};
+
+class PlayerControllerTest : public ::testing::Test {
+protected:
+    PlayerControllerTest() { ResetGameStatics(); }
+    ~PlayerControllerTest() override { ResetGameStatics(); }
+
+    void Load() {
+        SceneOptions options;
+        // Vertex 0 sits on the face the muzzle hits, vertex 1 on the far face.
+        options.templates.push_back(LevelTemplate("Box", PointMesh({{0, 0, -1}, {0, 0, 1}})));
+        options.withHud = false;
+        world.AddScene(1, [this, options](Engine::Scene& s) {
+            BuildGameScene(s, options, scene);
+            // Looping sources as in the game; no clip is needed to follow their volumes.
+            idle = &s.CreateObject("WaterIdle").AddComponent<Engine::AudioSource>(nullptr, true);
+            hit = &s.CreateObject("WaterHit").AddComponent<Engine::AudioSource>(nullptr, true);
+            splash = &s.CreateObject("Splash").AddComponent<Engine::ParticleEffect>();
+            stream = &s.CreateObject("Stream");
+            stream->SetActive(false);
+            aim = &s.CreateObject("Aim");
+            gun = &s.CreateObject("Gun");
+            gun->GetTransform().SetPosition(glm::vec3(0, 0, -10));
+            PlayerController& p = *scene.player;
+            p.waterIdle = idle->GetHandle<Engine::AudioSource>();
+            p.waterHit = hit->GetHandle<Engine::AudioSource>();
+            p.splashParticles = splash->GetHandle<Engine::ParticleEffect>();
+            p.waterStream = stream->GetHandle();
+            p.aimUI = aim->GetHandle();
+            p.waterGun = gun->GetHandle();
+            p.defaultFOV = 60;
+            p.closeFOV = 50;
+        });
+        PlayerController::OnPerfectChange().Add(this, [this](bool v) { raised.push_back(v); });
+        world.Step(1);
+        world.Runtime().GetInput().MovePointer(Centre());
+    }
+    glm::vec2 Centre() {
+        return {world.Runtime().App().ScreenWidth() / 2.0f, world.Runtime().App().ScreenHeight() / 2.0f};
+    }
+    void Point(Aim where) {
+        Engine::Transform& t = scene.shootPoint->GetTransform();
+        const glm::vec3 from = t.Position();
+        switch (where) {
+        case Aim::Tagged:
+            t.LookAt(glm::vec3(0, 0, 0)); // the box around the origin
+            break;
+        case Aim::Untagged:
+            t.LookAt(glm::vec3(0, -5, -5)); // the ground
+            break;
+        case Aim::Nothing:
+            t.LookAt(from + glm::vec3(0, 1, -1)); // up and away
+            break;
+        }
+    }
+    void Run(const Step& step) {
+        if (step.finger && !scene.player->IsPressing())
+            scene.player->FingerDown();
+        if (!step.finger && scene.player->IsPressing())
+            scene.player->FingerUp();
+        Point(step.aim);
+        world.Step(1);
+    }
+
+    Testing::TestWorld world;
+    GameScene scene;
+    Engine::AudioSource* idle = nullptr;
+    Engine::AudioSource* hit = nullptr;
+    Engine::ParticleEffect* splash = nullptr;
+    Engine::SceneObject* stream = nullptr;
+    Engine::SceneObject* aim = nullptr;
+    Engine::SceneObject* gun = nullptr;
+    std::vector<bool> raised;
+};
+
+TEST_F(PlayerControllerTest, PerfectStreakFollowsTheFirstUninterruptedStrokeOnTarget) {
+    struct Scenario {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Scenario scenarios[] = {
+        {"leaving the target ends the streak and a level has only one",
+         {{true, Aim::Tagged, {true}, 0.5f, 0.5f},
+          {true, Aim::Tagged, {}, 0.5f, 0.5f},
+          {true, Aim::Untagged, {false}, 1, 0},
+          {true, Aim::Tagged, {}, 0.5f, 0.5f},
+          {false, Aim::Tagged, {}, 0, 0}}},
+        {"lifting the finger during the streak raises false once",
+         {{true, Aim::Tagged, {true}, 0.5f, 0.5f},
+          {false, Aim::Tagged, {false}, 0, 0},
+          {false, Aim::Tagged, {}, 0, 0}}},
+        {"a stroke begun off target starts the streak at its first hit on target",
+         {{true, Aim::Untagged, {}, 1, 0}, {true, Aim::Tagged, {true}, 0.5f, 0.5f}}},
+        {"a ray that hits nothing changes neither streak nor sound",
+         {{true, Aim::Tagged, {true}, 0.5f, 0.5f},
+          {true, Aim::Nothing, {}, 0.5f, 0.5f},
+          {true, Aim::Untagged, {false}, 1, 0},
+          {true, Aim::Nothing, {}, 1, 0}}},
+        {"lifting the finger without a streak raises nothing",
+         {{true, Aim::Untagged, {}, 1, 0}, {false, Aim::Untagged, {}, 0, 0}}},
+    };
+    Load();
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        scene.player->FingerUp();
+        scene.manager->Reload(); // a new level: streak and first touch reset
+        world.Step(1);
+        raised.clear();
+        int index = 0;
+        for (const Step& step : scenario.steps) {
+            SCOPED_TRACE("step " + std::to_string(index++));
+            Run(step);
+            EXPECT_EQ(raised, step.raised);
+            EXPECT_FLOAT_EQ(idle->Volume(), step.idle);
+            EXPECT_FLOAT_EQ(hit->Volume(), step.hit);
+            raised.clear();
+        }
+    }
+}
+
+TEST_F(PlayerControllerTest, EveryLevelStartRaisesFalseAndResetsTheFirstTouch) {
+    Load();
+    Run({true, Aim::Tagged, {}, 0, 0});
+    ASSERT_FALSE(scene.player->FirstTouch());
+    raised.clear();
+    scene.manager->Reload();
+    EXPECT_EQ(raised, std::vector<bool>{false});
+    EXPECT_TRUE(scene.player->FirstTouch());
+    EXPECT_FALSE(scene.player->IsPressing());
+    EXPECT_FALSE(aim->ActiveSelf());
+    scene.manager->Reload(); // no streak ran: raised all the same
+    EXPECT_EQ(raised, (std::vector<bool>{false, false}));
+}
+
+TEST_F(PlayerControllerTest, TheFrameAfterTheWinEndsTheStreakAndSilencesBothSounds) {
+    Load();
+    Run({true, Aim::Tagged, {}, 0, 0});
+    ASSERT_TRUE(scene.player->Perfect());
+    raised.clear();
+    scene.manager->GameOver(); // as the cleaner does at nine tenths
+    EXPECT_FALSE(scene.player->IsPressing());
+    EXPECT_TRUE(raised.empty()); // the streak still runs while the result is built
+    EXPECT_TRUE(scene.player->Perfect());
+    world.Step(1);
+    EXPECT_EQ(raised, std::vector<bool>{false});
+    EXPECT_EQ(idle->Volume(), 0);
+    EXPECT_EQ(hit->Volume(), 0);
+}
+
+TEST_F(PlayerControllerTest, SprayOnTheObjectCleansStretchesTheStreamAndPlacesTheSplash) {
+    Load();
+    Run({true, Aim::Tagged, {}, 0, 0});
+    // The muzzle at z = -10 hits the box face at z = -1: nine units.
+    EXPECT_TRUE(stream->ActiveSelf());
+    EXPECT_NEAR(stream->GetTransform().LocalScale().z, 9 * 0.6f, 1e-4f);
+    EXPECT_TRUE(splash->IsPlaying());
+    // The aim ray through the screen centre runs along +z, so the splash sits 0.3 before the hit.
+    const glm::vec3 at = splash->GetTransform().Position();
+    EXPECT_NEAR(at.x, 0, 1e-3f);
+    EXPECT_NEAR(at.y, 0, 1e-3f);
+    EXPECT_NEAR(at.z, -1.3f, 1e-3f);
+    EXPECT_EQ(Cleaner::Clean(), 0.5f); // the cleaner ran at the hit: vertex 0 is clean
+    // Finger lifted: stream off, splash stopped.
+    Run({false, Aim::Tagged, {}, 0, 0});
+    EXPECT_FALSE(stream->ActiveSelf());
+    EXPECT_FALSE(splash->IsPlaying());
+    EXPECT_FALSE(aim->ActiveSelf());
+}
+
+TEST_F(PlayerControllerTest, EasingMovesAFixedShareEachFrameWhateverTheFrameTime) {
+    Load();
+    world.Host().SetFrameSeconds(1.0 / 20.0); // a slow frame moves no further than a fast one
+    Engine::Camera& camera = *scene.camera;
+    Engine::Input& input = world.Runtime().GetInput();
+    const float width = static_cast<float>(world.Runtime().App().ScreenWidth());
+    input.MovePointer(glm::vec2(width, Centre().y)); // the right edge, half height
+
+    scene.player->FingerDown();
+    Point(Aim::Tagged);
+    const float fov = camera.FieldOfView();
+    world.Step(1);
+    EXPECT_NEAR(camera.FieldOfView(), fov + (50 - fov) * 0.1f, 1e-4f);
+    EXPECT_NEAR(scene.player->CamLocalPos().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(scene.player->CamLocalPos().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(camera.GetTransform().LocalPosition().x, 0.05f, 1e-5f);
+
+    scene.player->FingerUp();
+    const float fov2 = camera.FieldOfView();
+    world.Step(1);
+    EXPECT_NEAR(camera.FieldOfView(), fov2 + (60 - fov2) * 0.1f, 1e-4f);
+    EXPECT_NEAR(camera.GetTransform().LocalPosition().x, 0.05f * 0.95f, 1e-5f);
+}
+
+TEST_F(PlayerControllerTest, GunTurnsThirtyPercentOfTheWayToTheAimedPointEachFrame) {
+    Load();
+    // Aim at a point on the box left of centre: the aim ray from the camera hits the face z = -1.
+    Engine::Input& input = world.Runtime().GetInput();
+    const glm::vec3 target(-0.5f, 0.25f, -1);
+    const glm::vec3 screen = scene.camera->WorldToScreenPoint(target);
+    input.MovePointer(glm::vec2(screen));
+    scene.player->FingerDown();
+    Point(Aim::Tagged);
+    const glm::vec3 before = gun->GetTransform().Forward();
+    world.Step(1);
+    ASSERT_NEAR(scene.player->HitPoint().x, target.x, 1e-2f);
+    ASSERT_NEAR(scene.player->HitPoint().y, target.y, 1e-2f);
+    const glm::vec3 toHit = glm::normalize(scene.player->HitPoint() - gun->GetTransform().Position());
+    const glm::vec3 expected = glm::normalize(glm::mix(before, toHit, 0.3f));
+    const glm::vec3 after = gun->GetTransform().Forward();
+    EXPECT_NEAR(after.x, expected.x, 1e-4f);
+    EXPECT_NEAR(after.y, expected.y, 1e-4f);
+    EXPECT_NEAR(after.z, expected.z, 1e-4f);
+    EXPECT_TRUE(aim->ActiveSelf());
+}
+
+} // namespace
