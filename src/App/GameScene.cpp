@@ -38,6 +38,11 @@
 #include "Game/SoundManager.h"
 #include "Game/Stars.h"
 #include "Game/UIManager.h"
+#include "Modules/CheatCode.h"
+#include "Modules/GoogleSheetToCSV.h"
+#include "Modules/LogViewer.h"
+#include "Modules/ModuleController.h"
+#include "Modules/ShowFPS.h"
 #include "Services/Ads/AdsController.h"
 #include "Services/DataController.h"
 #include "Services/ServicesConfig.h"
@@ -325,6 +330,22 @@ void BuildControllers(Engine::Scene& scene, const GameSceneOptions& options) {
     hub.CreateChild("Ads").AddComponent<Tavo::AdsController>();
 }
 
+// The developer tools' root: kept across loads, it holds the panel (with the log viewer and the frame-time
+// overlay it switches on) and the spreadsheet loader.
+void BuildDeveloperTools(Engine::Scene& scene) {
+    SceneObject& root = scene.CreateObject("DeveloperTools");
+    root.AddComponent<TavoModules::ModuleController>();
+    SceneObject& panel = root.CreateChild("CheatCode");
+    panel.AddComponent<TavoModules::CheatCode>();
+    SceneObject& viewer = panel.CreateChild("LogViewer");
+    viewer.AddComponent<TavoModules::LogViewer>();
+    viewer.SetActive(false);
+    SceneObject& fps = panel.CreateChild("ShowFPS");
+    fps.AddComponent<TavoModules::ShowFPS>();
+    fps.SetActive(false);
+    root.CreateChild("GoogleSheetToCSV").AddComponent<TavoModules::GoogleSheetToCSV>();
+}
+
 } // namespace
 
 Engine::SceneDefinition GameScene::Loading() {
@@ -357,6 +378,7 @@ Engine::SceneDefinition GameScene::Game(GameSceneOptions options) {
                 Engine::LogError("Game scene: the levels were not prepared");
                 return;
             }
+            BuildDeveloperTools(scene);
             BuildControllers(scene, *shared);
             GameManager* manager = nullptr;
             PlayerController* player = nullptr;
