@@ -25,11 +25,6 @@ constexpr int CANDIDATES = 400;
 constexpr float CLEAN_GREEN = 0.8f;
 constexpr int TARGET_PATIENCE_FRAMES = 45;
 
-bool AdShowing(Engine::Runtime& runtime) {
-    auto* sdk = runtime.GetSystem<Sdk::MediationSdk>();
-    return sdk != nullptr && sdk->ShownAd().has_value();
-}
-
 float LastFullAdsTime() {
     auto* hub = Tavo::Controllers::Get<Tavo::ServicesController>();
     return hub != nullptr ? hub->LastFullAdsTime() : -1.0f;
@@ -42,6 +37,20 @@ std::string LevelReport::Line() const {
     return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " + std::to_string(stars) +
            " stars, perfect " + (perfectPercent >= 0 ? std::to_string(perfectPercent) + "%" : std::string("none")) +
            ", interstitial " + (interstitialShown ? "shown" : "not shown");
+}
+
+bool AutoPlayer::CloseAd(Engine::Runtime& runtime) {
+    auto* sdk = runtime.GetSystem<Sdk::MediationSdk>();
+    const auto ad = sdk != nullptr ? sdk->ShownAd() : std::nullopt;
+    if (!ad)
+        return false;
+    // Watched to its end, then closed with its button, as a player would.
+    Engine::Input& input = runtime.GetInput();
+    if (input.PointerHeld())
+        input.ReleasePointer(input.PointerPosition());
+    else if (ad->secondsLeft <= 0)
+        input.PressPointer({ad->closeButton.x + ad->closeButton.width / 2, ad->closeButton.y + ad->closeButton.height / 2});
+    return true;
 }
 
 void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
@@ -59,6 +68,8 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         m_Holding = false;
         runtime.GetInput().ReleasePointer(runtime.GetInput().PointerPosition());
     }
+    if (CloseAd(runtime))
+        return;
     if (m_Phase != Phase::Result && manager->TargetObject() != m_LevelObject && manager->TargetObject() != nullptr) {
         m_LevelObject = manager->TargetObject();
         m_Phase = Phase::Playing;
@@ -167,7 +178,7 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
         m_Phase = Phase::Waiting;
         return;
     }
-    if (AdShowing(runtime) || runtime.GetTime().GameTime() - m_ResultSince < RESULT_WAIT_SECONDS)
+    if (runtime.GetTime().GameTime() - m_ResultSince < RESULT_WAIT_SECONDS)
         return;
     UIManager* ui = runtime.FindComponent<UIManager>();
     if (Engine::SceneObject* perfect = ui->perfectScore.Get(); perfect != nullptr && perfect->ActiveSelf())

@@ -48,6 +48,8 @@ private:
     void Play(Engine::Runtime& runtime);
     void Result(Engine::Runtime& runtime);
     bool PickTarget(Engine::Runtime& runtime);
+    // A full-screen ad is up: closes it once it has played. True while one is up.
+    bool CloseAd(Engine::Runtime& runtime);
 
     int m_Levels;
     std::FILE* m_Out;

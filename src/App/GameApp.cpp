@@ -68,7 +68,9 @@ std::atomic<bool> s_StopRequested{false};
 
 void RequestStop(int) { s_StopRequested.store(true); }
 
-GameSceneOptions LoadGameData(const std::filesystem::path& assets) {
+} // namespace
+
+GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
     GameSceneOptions scene;
     scene.services = std::make_shared<Tavo::ServicesConfig>(Tavo::ServicesConfig::Load(assets / "config" / "services.json"));
     scene.game = Tavo::DataController::LoadGameConfig(assets / "config" / "game.json");
@@ -76,14 +78,11 @@ GameSceneOptions LoadGameData(const std::filesystem::path& assets) {
     return scene;
 }
 
-// The systems every run has, in drawing order: the 3D scene, then the UI on top; and the sound.
-void AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings) {
+void GameApp::AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings) {
     Engine::Renderer::AddTo(runtime).SetShowRawColors(settings.Bool("render.showRawColors", false));
     Engine::GuiSystem::Ensure(runtime);
     Engine::AudioSystem::Of(runtime);
 }
-
-} // namespace
 
 int GameApp::Run(const CommandLine& options) {
     const std::filesystem::path assets = Engine::AssetPaths::FindAssetsDir();
@@ -163,6 +162,7 @@ int GameApp::Run(const CommandLine& options) {
         if (!options.headless || !options.screenshot.empty()) {
             Engine::WindowOptions windowOptions = host.window;
             windowOptions.virtualTime = options.headless;
+            windowOptions.renderOnlyCaptures = options.headless; // a headless run keeps only its screenshot
             Engine::WindowHost windowHost(runtimeOptions, windowOptions);
             loop(windowHost.GetRuntime(), [&] { return windowHost.Step(); },
                  [&](const std::string& file) { windowHost.RequestScreenshot(file); });

@@ -1,7 +1,15 @@
 // Command line, start-up and the choice of host.
 #pragma once
 
+#include "App/GameScene.h"
+
+#include <filesystem>
 #include <string>
+
+namespace Engine {
+class Runtime;
+class Settings;
+} // namespace Engine
 
 namespace App {
 
@@ -20,6 +28,12 @@ class GameApp {
 public:
     static int Main(int argc, char** argv);
     static int Run(const CommandLine& options);
+
+    // The data the game scene is built from: services and game configuration, the level list.
+    // Throws Engine::SettingsError naming the file and the field.
+    static GameSceneOptions LoadGameData(const std::filesystem::path& assets);
+    // The systems every run has, in drawing order: the 3D scene, then the UI on top; and the sound.
+    static void AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings);
 };
 
 } // namespace App

@@ -30,6 +30,7 @@
 #include "Engine/UI/UIText.h"
 #include "Framework/EventController.h"
 #include "Framework/GameConfig.h"
+#include "Game/CheatCodeController.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 #include "Game/Loader.h"
@@ -44,6 +45,7 @@
 #include "Modules/ModuleController.h"
 #include "Modules/ShowFPS.h"
 #include "Services/Ads/AdsController.h"
+#include "Services/Analytics/ABTestController.h"
 #include "Services/DataController.h"
 #include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
@@ -162,8 +164,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
 
     // The water gun, bottom right of the view, with its muzzle and the stream.
     SceneObject& gun = rig.CreateChild("WaterGun");
-    gun.GetTransform().SetLocalPosition({0.3f, -0.46f, 2.0f});
-    gun.GetTransform().SetLocalScale(glm::vec3(0.65f));
+    gun.GetTransform().SetLocalPosition({0.4f, -0.78f, 1.8f});
+    gun.GetTransform().SetLocalScale(glm::vec3(0.5f));
     MeshObject(gun, "Body", Engine::Primitives::Cube(), glm::vec4(1.0f, 0.55f, 0.1f, 1), {0, 0, -0.1f},
                {0.22f, 0.26f, 0.6f});
     MeshObject(gun, "Tank", Engine::Primitives::Sphere(0.5f, 24, 16), glm::vec4(0.2f, 0.6f, 1.0f, 1),
@@ -328,6 +330,8 @@ void BuildControllers(Engine::Scene& scene, const GameSceneOptions& options) {
     hub.CreateChild("Services").AddComponent<Tavo::ServicesController>().SetConfig(options.services);
     hub.CreateChild("Data").AddComponent<Tavo::DataController>().SetGameConfig(options.game);
     hub.CreateChild("Ads").AddComponent<Tavo::AdsController>();
+    hub.CreateChild("CheatCode").AddComponent<Tavo::CheatCodeController>();
+    hub.CreateChild("ABTest").AddComponent<Tavo::ABTestController>();
 }
 
 // The developer tools' root: kept across loads, it holds the panel (with the log viewer and the frame-time

@@ -471,8 +471,9 @@ void Runtime::Frame() {
     for (size_t i = 0; i < m_Systems.size(); ++i)
         m_Systems[i]->EndGui(*this);
 
-    for (size_t i = 0; i < m_Systems.size(); ++i)
-        m_Systems[i]->Render(*this);
+    if (m_RenderEnabled)
+        for (size_t i = 0; i < m_Systems.size(); ++i)
+            m_Systems[i]->Render(*this);
 
     m_Tasks.Resume(TaskPhase::EndOfFrame);
     RemoveDestroyed();

@@ -104,6 +104,10 @@ public:
     void Quit();
     bool HasQuit() const { return m_HasQuit; }
 
+    // Off: frames run without the systems' Render step (an offline run that only keeps captured frames).
+    void SetRenderEnabled(bool enabled) { m_RenderEnabled = enabled; }
+    bool IsRenderEnabled() const { return m_RenderEnabled; }
+
     void AddSystem(std::shared_ptr<IRuntimeSystem> system);
     template <class T>
     T* GetSystem() const {
@@ -160,6 +164,7 @@ private:
     int m_WakeSuppressed = 0;
     bool m_Paused = false;
     bool m_HasQuit = false;
+    bool m_RenderEnabled = true;
     Runtime* m_Previous = nullptr;
 };
 

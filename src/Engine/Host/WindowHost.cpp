@@ -194,15 +194,20 @@ bool WindowHost::Step() {
     if (m_VirtualClock)
         m_VirtualClock->Advance(m_Options.frameSeconds);
 
-    glViewport(0, 0, m_DrawableWidth, m_DrawableHeight);
-    glClearColor(CLEAR_COLOR[0], CLEAR_COLOR[1], CLEAR_COLOR[2], CLEAR_COLOR[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool draw = !m_Options.renderOnlyCaptures || !m_ScreenshotFile.empty();
+    m_Runtime->SetRenderEnabled(draw);
+    if (draw) {
+        glViewport(0, 0, m_DrawableWidth, m_DrawableHeight);
+        glClearColor(CLEAR_COLOR[0], CLEAR_COLOR[1], CLEAR_COLOR[2], CLEAR_COLOR[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     m_Runtime->Frame();
     if (!m_ScreenshotFile.empty()) {
         SaveScreenshot(m_ScreenshotFile);
         m_ScreenshotFile.clear();
     }
-    SDL_GL_SwapWindow(m_Window);
+    if (draw)
+        SDL_GL_SwapWindow(m_Window);
     CapFrameRate();
     return !m_Runtime->App().QuitRequested();
 }

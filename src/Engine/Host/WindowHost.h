@@ -25,6 +25,8 @@ struct WindowOptions {
     // Drive the runtime from a virtual clock with a fixed frame time (autoplay, screenshots, tests).
     bool virtualTime = false;
     double frameSeconds = 1.0 / 60.0;
+    // Draw only the frames that are saved as screenshots (an offline run that nobody watches).
+    bool renderOnlyCaptures = false;
 };
 
 class WindowHost {
