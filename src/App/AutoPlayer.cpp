@@ -40,16 +40,24 @@ std::string LevelReport::Line() const {
 }
 
 bool AutoPlayer::CloseAd(Engine::Runtime& runtime) {
+    Engine::Input& input = runtime.GetInput();
+    if (m_AdClosePressed) { // lift the finger that pressed the close button
+        input.ReleasePointer(input.PointerPosition());
+        m_AdClosePressed = false;
+        return true;
+    }
     auto* sdk = runtime.GetSystem<Sdk::MediationSdk>();
     const auto ad = sdk != nullptr ? sdk->ShownAd() : std::nullopt;
     if (!ad)
         return false;
     // Watched to its end, then closed with its button, as a player would.
-    Engine::Input& input = runtime.GetInput();
-    if (input.PointerHeld())
+    if (input.PointerHeld()) {
         input.ReleasePointer(input.PointerPosition());
-    else if (ad->secondsLeft <= 0)
-        input.PressPointer({ad->closeButton.x + ad->closeButton.width / 2, ad->closeButton.y + ad->closeButton.height / 2});
+    } else if (ad->secondsLeft <= 0) {
+        const Engine::Rect& close = ad->closeButton;
+        input.PressPointer({close.x + close.width / 2, close.y + close.height / 2});
+        m_AdClosePressed = true;
+    }
     return true;
 }
 

@@ -64,6 +64,7 @@ private:
     int m_StrokeFrames = 0;
     int m_RestFrames = 0;
     int m_PressFrames = 0;
+    bool m_AdClosePressed = false;
     int m_Target = -1;
     int m_TargetFrames = 0;
     std::unordered_set<int> m_Unreachable;
