@@ -2,29 +2,19 @@
 #include "App/LevelCatalogue.h"
 
 #include "App/LevelShapes.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Core/ConfigFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace App {
 
 LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw Engine::SettingsError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto catalogue = Engine::FromJsonText<LevelCatalogue>(text.str(), &error);
-    if (!catalogue)
-        throw Engine::SettingsError(file.string() + ": field " + error);
-    if (catalogue->levels.empty())
+    auto catalogue = Engine::ConfigFile::LoadRecord<LevelCatalogue>(file);
+    if (catalogue.levels.empty())
         throw Engine::SettingsError(file.string() + ": field 'levels' must list at least one level");
     const auto& shapes = LevelShapes::Names();
-    for (size_t i = 0; i < catalogue->levels.size(); ++i) {
-        const LevelEntry& level = catalogue->levels[i];
+    for (size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const LevelEntry& level = catalogue.levels[i];
         const std::string where = file.string() + ": field 'levels[" + std::to_string(i) + "].";
         if (std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
             throw Engine::SettingsError(where + "shape' is \"" + level.shape + "\", not a known shape");
@@ -33,7 +23,7 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
     }
-    return std::move(*catalogue);
+    return catalogue;
 }
 
 } // namespace App

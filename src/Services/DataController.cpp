@@ -2,9 +2,9 @@
 #include "Services/DataController.h"
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/ConfigFile.h"
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Core/Settings.h"
 #include "Framework/Controllers.h"
 #include "Framework/EventController.h"
 #include "Framework/EventList.h"
@@ -12,22 +12,11 @@
 #include "Services/IDataService.h"
 #include "Services/ServicesController.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace Tavo {
 
 std::shared_ptr<GameConfig> DataController::LoadGameConfig(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw Engine::SettingsError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto config = Engine::FromJsonText<GameConfig>(text.str(), &error);
-    if (!config)
-        throw Engine::SettingsError(file.string() + ": field " + error);
-    return std::make_shared<GameConfig>(std::move(*config));
+    return std::make_shared<GameConfig>(Engine::ConfigFile::LoadRecord<GameConfig>(file));
 }
 
 void DataController::LocateController() { Controllers::Add(this); }

@@ -1,10 +1,7 @@
 // Reading the services configuration.
 #include "Services/ServicesConfig.h"
 
-#include "Engine/Core/Settings.h"
-
-#include <fstream>
-#include <sstream>
+#include "Engine/Core/ConfigFile.h"
 
 namespace Tavo {
 
@@ -16,13 +13,9 @@ const std::vector<std::string>& ServicesConfig::RequiredFields() {
 }
 
 ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw Engine::SettingsError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = Engine::ConfigFile::ReadText(file);
     std::string error;
-    auto json = Engine::ParseJson(text.str(), &error);
+    auto json = Engine::ParseJson(text, &error);
     if (!json)
         throw Engine::SettingsError(file.string() + ": not valid JSON: " + error);
     if (!json->is_object())
@@ -30,7 +23,7 @@ ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
     for (const std::string& field : RequiredFields())
         if (!json->contains(field))
             throw Engine::SettingsError(file.string() + ": field '" + field + "' is missing");
-    auto config = Engine::FromJsonText<ServicesConfig>(text.str(), &error);
+    auto config = Engine::FromJsonText<ServicesConfig>(text, &error);
     if (!config)
         throw Engine::SettingsError(file.string() + ": field " + error);
     return std::move(*config);

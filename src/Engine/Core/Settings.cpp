@@ -1,21 +1,16 @@
 // Settings file reading with environment overrides.
 #include "Engine/Core/Settings.h"
 
+#include "Engine/Core/ConfigFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Engine {
 
 Settings Settings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw SettingsError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    auto json = nlohmann::ordered_json::parse(ConfigFile::ReadText(file), nullptr, false);
     if (json.is_discarded())
         throw SettingsError(file.string() + ": not valid JSON");
     if (!json.is_object())
