@@ -298,7 +298,8 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     auto& soundOn = UIBuilder::Text(soundButton.Object(), "SoundOn", "SOUND: ON", Anchor::Fill(), {0, 0}, {0, 0}, 60);
     auto& soundOff = UIBuilder::Text(soundButton.Object(), "SoundOff", "SOUND: OFF", Anchor::Fill(), {0, 0}, {0, 0}, 60,
                                      glm::vec4(1, 0.55f, 0.5f, 1));
-    auto& sound = settingsPanelHolder.AddComponent<SoundManager>();
+    // On the canvas, not the panel: the stored switch reaches the mixer at start, panel open or not.
+    auto& sound = root.AddComponent<SoundManager>();
     sound.soundOn = soundOn.Object().GetHandle();
     sound.soundOff = soundOff.Object().GetHandle();
     sound.mainMixer = &Engine::AudioSystem::Of(scene.GetRuntime()).MainMixer();
