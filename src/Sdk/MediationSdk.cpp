@@ -204,9 +204,13 @@ void MediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition posi
     Banner& banner = m_Banners[adUnitId];
     const bool visible = banner.visible;
     banner = Banner{position, false, visible, banner.generation + 1};
-    const uint64_t generation = banner.generation;
+    LoadBanner(adUnitId, banner.generation);
+}
+
+void MediationSdk::LoadBanner(const std::string& adUnitId, uint64_t generation) {
+    const Banner& banner = m_Banners.at(adUnitId);
     Engine::Json request = AdRecord("ad_request", AdFormat::Banner, adUnitId);
-    request["position"] = position == BannerPosition::TopCenter ? "top_center" : "bottom_center";
+    request["position"] = banner.position == BannerPosition::TopCenter ? "top_center" : "bottom_center";
     Record(std::move(request));
     const bool ready = m_Initialized && !adUnitId.empty();
     const bool filled = ready && Draw(m_Settings.fillRate);
@@ -221,12 +225,19 @@ void MediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition posi
             it->second.loaded = true;
             Record(AdRecord("ad_loaded", AdFormat::Banner, adUnitId));
             Raise(m_OnBannerLoaded, adUnitId);
-        } else {
-            Engine::Json failed = AdRecord("ad_load_failed", AdFormat::Banner, adUnitId);
-            failed["errorCode"] = code;
-            Record(std::move(failed));
-            Raise(m_OnBannerLoadFailed, adUnitId, code);
+            return;
         }
+        Engine::Json failed = AdRecord("ad_load_failed", AdFormat::Banner, adUnitId);
+        failed["errorCode"] = code;
+        Record(std::move(failed));
+        Raise(m_OnBannerLoadFailed, adUnitId, code);
+        // A banner with no fill asks again by itself after a while, as the vendor's banners do.
+        if (code == ERROR_NO_FILL)
+            After(BANNER_RETRY_SECONDS, [this, adUnitId, generation] {
+                auto again = m_Banners.find(adUnitId);
+                if (again != m_Banners.end() && again->second.generation == generation && !again->second.loaded)
+                    LoadBanner(adUnitId, generation);
+            });
     });
 }
 

@@ -77,6 +77,8 @@ public:
     static constexpr const char* CONFIG_FILE = "config/sdk.json";
     // A screen at least this many inches across counts as a tablet.
     static constexpr double TABLET_DIAGONAL_INCHES = 7.0;
+    // A banner that got no fill asks again after this long.
+    static constexpr double BANNER_RETRY_SECONDS = 10.0;
 
     MediationSdk(Engine::Runtime& runtime, MediationSettings settings);
     MediationSdk(const MediationSdk&) = delete;
@@ -179,6 +181,7 @@ private:
 
     double Now() const;
     void After(double seconds, std::function<void()> action);
+    void LoadBanner(const std::string& adUnitId, uint64_t generation);
     void RunDuePending();
     bool Draw(double chance);
     void Record(Engine::Json record);

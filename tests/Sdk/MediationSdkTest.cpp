@@ -268,6 +268,26 @@ TEST_F(MediationSdkTest, BannerIsVisibleOnceShownAndLoadedAndReportsClicks) {
     EXPECT_TRUE(m_Sdk->VisibleBanners().empty());
 }
 
+TEST_F(MediationSdkTest, ABannerWithoutFillAsksAgainUntilItIsFilled) {
+    Sdk::MediationSettings dry = QuickSettings();
+    dry.fillRate = 0;
+    Sdk::MediationSdk::Attach(m_World.Runtime(), dry);
+    Initialise();
+    m_Sdk->CreateBanner("ban", Sdk::BannerPosition::BottomCenter);
+    m_Sdk->ShowBanner("ban");
+    Run(1.0 + Sdk::MediationSdk::BANNER_RETRY_SECONDS + 0.5);
+    EXPECT_EQ(m_Sdk->CountRecords("ad_request", "ban"), 2);
+    EXPECT_EQ(m_Sdk->CountRecords("ad_load_failed", "ban"), 1); // the second answer is still on its way
+    EXPECT_TRUE(m_Sdk->VisibleBanners().empty());
+    // Fills from now on: the second request was already drawn as no fill, the third one is filled.
+    Sdk::MediationSdk::Attach(m_World.Runtime(), QuickSettings());
+    Run(2.0 + Sdk::MediationSdk::BANNER_RETRY_SECONDS);
+    EXPECT_EQ(m_Sdk->CountRecords("ad_loaded", "ban"), 1);
+    EXPECT_EQ(m_Sdk->VisibleBanners().size(), 1u);
+    Run(2 * Sdk::MediationSdk::BANNER_RETRY_SECONDS);
+    EXPECT_EQ(m_Sdk->CountRecords("ad_request", "ban"), 3); // a filled banner stops asking
+}
+
 TEST_F(MediationSdkTest, HeadlessRunWritesTheRecordsFile) {
     Initialise();
     m_Sdk->SetHasUserConsent(true);
