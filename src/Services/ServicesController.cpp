@@ -38,11 +38,6 @@ namespace Tavo {
 
 namespace {
 bool IsEditor() { return Engine::Runtime::Current().App().IsEditor(); }
-
-void Call(const std::function<void()>& callback) {
-    if (callback)
-        callback();
-}
 } // namespace
 
 ServicesController::ServicesController() : m_Config(std::make_shared<ServicesConfig>()) {}
@@ -324,7 +319,7 @@ bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition) {
 void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback) {
     if (m_Config->IsNoAds || IsEditor()) {
-        Call(closeCallback);
+        SafeInvoke(closeCallback);
         return;
     }
     m_Ads->Show(AdsEnum::INTERSTITIAL, [handle = GetHandle<ServicesController>(), closeCallback, canShowCallback,
@@ -337,25 +332,25 @@ void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::f
             hub->lastFullAdsTime = hub->Now();
             if (hub->m_EventCount->GetCount("show_full_ad") == 50)
                 hub->PushEvent("inter_50", 1);
-            Call(canShowCallback);
+            SafeInvoke(canShowCallback);
         } else {
-            Call(cantShowCallback);
+            SafeInvoke(cantShowCallback);
         }
-        Call(closeCallback);
+        SafeInvoke(closeCallback);
     });
 }
 
 bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
                                              std::function<void()> canShowCallback) {
     if (m_Config->IsNoAds) {
-        Call(closeCallback);
+        SafeInvoke(closeCallback);
         return false;
     }
     if (lastFullAdsTime < 0 || Now() - lastFullAdsTime >= timeCondition) {
         ShowFullAds(std::move(closeCallback), std::move(canShowCallback), nullptr);
         return true;
     }
-    Call(closeCallback);
+    SafeInvoke(closeCallback);
     return false;
 }
 
@@ -369,7 +364,7 @@ bool ServicesController::IsRewardLoaded() {
 void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback) {
     const ServiceData& serviceData = Pool::Get<ServiceData>();
     if (IsEditor() || m_Config->IsNoAds) {
-        Call(closeCallback);
+        SafeInvoke(closeCallback);
         return;
     }
     Engine::Log("Show reward ads");
@@ -378,7 +373,7 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std:
                                       skipCallback](const AdsEventArgs& result) {
             ServicesController* hub = handle.Get();
             if (hub == nullptr || !result.isSuccess) {
-                Call(skipCallback);
+                SafeInvoke(skipCallback);
                 return;
             }
             hub->lastFullAdsTime = hub->Now();
@@ -387,7 +382,7 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std:
             hub->PushEvent("show_reward_ad", 1);
             if (hub->m_EventCount->GetCount("show_reward_ad") == 15)
                 hub->PushEvent("reward_15", 1);
-            Call(result.isSkip ? skipCallback : closeCallback);
+            SafeInvoke(result.isSkip ? skipCallback : closeCallback);
         });
         return;
     }
@@ -395,7 +390,7 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std:
         ShowFullAds(nullptr, std::move(closeCallback), std::move(skipCallback));
         return;
     }
-    Call(skipCallback);
+    SafeInvoke(skipCallback);
 }
 
 // ---- Analytics -------------------------------------------------------------------------------------

@@ -182,9 +182,6 @@ void Runtime::RunPendingStarts() {
         Component* c = h.Get();
         return c == nullptr || c->m_Started;
     });
-    for (auto& h : m_PendingStarts)
-        if (Component* c = h.Get())
-            c->m_StartQueued = true;
 }
 
 void Runtime::CollectFrameComponents() {
