@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace Sdk {
 
@@ -35,7 +36,8 @@ FacebookSettings FacebookSdk::GetSettings() const {
 void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     std::unique_lock lock(m_Mutex);
     if (m_InFlight) {
-        Engine::LogWarning("Facebook SDK: Init while an initialisation is in flight is ignored");
+        Engine::Log("Facebook SDK: Init while an initialisation is in flight waits for it");
+        m_Handlers.push_back(std::move(onInitComplete));
         return;
     }
     // A finished worker from an earlier Init is joined before the next one starts.
@@ -48,14 +50,18 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     m_InFlight = true;
     m_ReleaseNow = false;
     m_Stop = false;
+    m_Handlers.clear();
+    m_Handlers.push_back(std::move(onInitComplete));
     const double delay = std::clamp(m_Settings.initDelaySeconds, 0.0, 86400.0);
     const bool succeeds = m_Settings.initSucceeds;
-    m_Worker = std::thread([this, delay, succeeds, handler = std::move(onInitComplete)] {
+    m_Worker = std::thread([this, delay, succeeds] {
+        std::vector<InitCompleteHandler> handlers;
         {
             std::unique_lock workerLock(m_Mutex);
             m_Wake.wait_for(workerLock, std::chrono::duration<double>(delay),
                             [this] { return m_ReleaseNow || m_Stop; });
             if (m_Stop) {
+                m_Handlers.clear();
                 m_InFlight = false;
                 m_Done.notify_all();
                 return;
@@ -63,11 +69,21 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
             if (succeeds)
                 m_Initialized = true;
         }
-        if (handler)
-            handler();
-        std::lock_guard workerLock(m_Mutex);
-        m_InFlight = false;
-        m_Done.notify_all();
+        // Handlers added while earlier ones run are called in the same round.
+        while (true) {
+            {
+                std::lock_guard workerLock(m_Mutex);
+                handlers = std::exchange(m_Handlers, {});
+                if (handlers.empty()) {
+                    m_InFlight = false;
+                    m_Done.notify_all();
+                    return;
+                }
+            }
+            for (InitCompleteHandler& handler : handlers)
+                if (handler)
+                    handler();
+        }
     });
 }
 
@@ -128,6 +144,7 @@ void FacebookSdk::Reset() {
     std::lock_guard lock(m_Mutex);
     m_Settings = FacebookSettings{};
     m_InFlight = false;
+    m_Handlers.clear();
     m_ReleaseNow = false;
     m_Stop = false;
     m_Initialized = false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Sdk {
 
@@ -40,7 +41,9 @@ public:
     bool IsInitialized() const { return m_Initialized.load(); }
     // Starts the initialisation: after the configured delay a worker thread sets the initialised flag
     // (or leaves it clear when initialisation is set to fail) and then calls `onInitComplete` on that
-    // worker thread, as the vendor's SDK may. An Init while one is in flight is ignored with a warning.
+    // worker thread, as the vendor's SDK may. An Init while one is in flight starts nothing: its handler
+    // is called, after the earlier ones, when that initialisation completes (a new scene's set-up asking
+    // while the old scene's is still running gets its answer too).
     void Init(InitCompleteHandler onInitComplete);
     // Reports that the app came to the foreground (recorded).
     void ActivateApp();
@@ -66,6 +69,7 @@ private:
     std::condition_variable m_Done;
     FacebookSettings m_Settings;
     std::thread m_Worker;
+    std::vector<InitCompleteHandler> m_Handlers; // of the initialisation in flight, in call order
     bool m_InFlight = false;
     bool m_ReleaseNow = false;
     bool m_Stop = false;

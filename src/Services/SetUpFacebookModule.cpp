@@ -9,6 +9,8 @@ namespace Tavo {
 
 SetUpFacebookModule::SetUpFacebookModule() : m_Sdk(Sdk::FacebookSdk::Instance()) {}
 
+SetUpFacebookModule::~SetUpFacebookModule() { m_Alive->alive = false; }
+
 bool SetUpFacebookModule::IsReady() const { return m_Sdk.IsInitialized(); }
 
 void SetUpFacebookModule::Init(std::function<void(bool)> callback) {
@@ -33,21 +35,26 @@ void SetUpFacebookModule::Init(std::function<void(bool)> callback) {
     }
     m_State = SdkState::Initializing;
     // The SDK completes on its own thread: the state change and the answer go through the dispatcher,
-    // so they happen on the main thread at the hub's next frame step.
-    m_Sdk.Init([this, callback, &dispatcher] {
-        dispatcher.Post([this, callback] {
-            if (m_Sdk.IsInitialized()) {
-                m_State = SdkState::Initialized;
-                m_Sdk.ActivateApp();
-                Engine::Log("Facebook init done");
-            } else {
-                m_State = SdkState::NotInit;
-                Engine::LogError("Facebook init fail");
-            }
-            if (callback)
-                callback(m_Sdk.IsInitialized());
+    // so they happen on the main thread at the hub's next frame step, if this module still exists.
+    m_Sdk.Init([this, alive = std::shared_ptr<const Engine::LiveToken>(m_Alive), callback, &dispatcher] {
+        dispatcher.Post([this, alive, callback] {
+            if (alive->alive)
+                OnSdkAnswer(callback);
         });
     });
+}
+
+void SetUpFacebookModule::OnSdkAnswer(const std::function<void(bool)>& callback) {
+    if (m_Sdk.IsInitialized()) {
+        m_State = SdkState::Initialized;
+        m_Sdk.ActivateApp();
+        Engine::Log("Facebook init done");
+    } else {
+        m_State = SdkState::NotInit;
+        Engine::LogError("Facebook init fail");
+    }
+    if (callback)
+        callback(m_Sdk.IsInitialized());
 }
 
 } // namespace Tavo

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -82,24 +83,27 @@ TEST_F(FacebookSdkTest, ZeroDelayCompletesWithoutRelease) {
     EXPECT_TRUE(sdk.IsInitialized());
 }
 
-TEST_F(FacebookSdkTest, SecondInitWhileInFlightIsIgnored) {
-    std::atomic<int> first{0};
-    std::atomic<int> second{0};
-    sdk.Init([&] { first++; });
-    sdk.Init([&] { second++; });
-    EXPECT_EQ(world.Logs().Count(Engine::LogType::Warning,
-                                 "Facebook SDK: Init while an initialisation is in flight is ignored"),
-              1);
+TEST_F(FacebookSdkTest, AnInitWhileOneIsInFlightWaitsForItsAnswer) {
+    std::vector<std::string> calls;
+    std::mutex callsMutex;
+    auto record = [&](std::string name) {
+        return [&, name] {
+            std::lock_guard lock(callsMutex);
+            calls.push_back(name + (sdk.IsInitialized() ? " ready" : " not ready"));
+        };
+    };
+    sdk.Init(record("first"));
+    sdk.Init(record("second"));
+    EXPECT_FALSE(sdk.IsInitialized()); // the second call started nothing of its own
     sdk.FinishInitNow();
     sdk.WaitForInit();
-    EXPECT_EQ(first.load(), 1);
-    EXPECT_EQ(second.load(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first ready", "second ready"}));
 
     // Once finished, a new Init runs again.
-    sdk.Init([&] { second++; });
+    sdk.Init(record("third"));
     sdk.FinishInitNow();
     sdk.WaitForInit();
-    EXPECT_EQ(second.load(), 1);
+    EXPECT_EQ(calls.back(), "third ready");
 }
 
 TEST_F(FacebookSdkTest, ShutdownAbandonsAPendingInitAndJoinsTheWorker) {

@@ -181,6 +181,23 @@ TEST_F(HubFixture, AHubKeptAcrossLoadsDoesItsWakeWorkOnce) {
     EXPECT_EQ(world.Logs().Count(Engine::LogType::Error, "More than 1 EventController on Scene"), 0);
 }
 
+TEST_F(HubFixture, ASceneLoadDuringTheFacebookSetUpLeavesTheNewHubItsOwnAnswer) {
+    // The old hub is destroyed while the SDK is still starting; its answer arrives afterwards and must
+    // neither touch the freed set-up nor keep the new hub from hearing its own.
+    world.AddScene(1, [&](Engine::Scene& s) { scene = BuildHubScene(s, config); }, false);
+    Load();
+    world.Step();
+    world.Runtime().LoadScene(1);
+    world.Step();
+    journal.clear();
+    auto& facebook = Sdk::FacebookSdk::Instance();
+    facebook.FinishInitNow();
+    facebook.WaitForInit();
+    world.Step();
+    EXPECT_EQ(Count("After hears Service.FACEBOOK_LOADED from hub"), 1);
+    EXPECT_EQ(world.Logs().Count("Facebook init done"), 1);
+}
+
 TEST_F(HubFixture, FirstRunIsANewInstallAndTheSecondIsNot) {
     Testing::TempDir install;
     for (bool expected : {true, false}) {
