@@ -1,8 +1,6 @@
 // The JSON service on nlohmann directly.
 #include "Services/JsonSerializerModule.h"
 
-#include <fmt/format.h>
-
 namespace Tavo {
 
 std::string JsonSerializerModule::WriteJson(const Engine::Json& value) const {
@@ -10,16 +8,11 @@ std::string JsonSerializerModule::WriteJson(const Engine::Json& value) const {
 }
 
 std::optional<Engine::Json> JsonSerializerModule::ReadJson(std::string_view text) const {
-    try {
-        return Engine::Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message quotes the text it read; only the position is logged.
-        Engine::LogWarning(fmt::format("JSON text is malformed (at byte {})", e.byte));
-        return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
-        Engine::LogWarning("JSON text is malformed");
-        return std::nullopt;
-    }
+    std::optional<Engine::Json> value = Engine::ParseJson(text);
+    // The parser's message quotes the text it read, which may come from the protected store: not logged.
+    if (!value)
+        Engine::LogWarning("JSON text is malformed or nests too deeply");
+    return value;
 }
 
 } // namespace Tavo

@@ -165,6 +165,61 @@ TEST(Json, WrongTypesAreErrorsNamingTheMember) {
     }
 }
 
+TEST(Json, IntegersOutsideTheirMembersRangeAreErrorsNotCutToFit) {
+    for (const char* text : {R"({"zLevel":4294967297})", R"({"zLevel":-2147483649})", R"({"zLevel":18446744073709551615})"}) {
+        std::string error;
+        EXPECT_FALSE(FromJsonText<Game>(text, &error).has_value()) << text;
+        EXPECT_EQ(error, "zLevel: value out of range") << text;
+    }
+    EXPECT_EQ(FromJsonText<Game>(R"({"zLevel":-2147483648})")->zLevel, -2147483648);
+}
+
+// Read member by member, one odd member costs only itself.
+TEST(Json, ByMemberReadingKeepsTheMembersThatFit) {
+    struct Case {
+        const char* text;
+        const char* expected; // the record read, written back
+        std::vector<std::string> skipped;
+    };
+    const Case cases[] = {
+        {R"({"zLevel":"5","name":"n"})", R"({"zLevel":5,"name":"n")", {}},
+        {R"({"zLevel":7.0,"isDebugReset":1,"name":12})", R"({"zLevel":7,"name":"12","isDebugReset":true)", {}},
+        {R"({"zLevel":null,"name":"kept"})", R"({"zLevel":1,"name":"kept")", {"zLevel"}},
+        {R"({"zLevel":1.5,"isDebugReset":2,"volume":"0.25"})", R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.25)", {"zLevel", "isDebugReset"}},
+        {R"({"zLevel":4294967297,"mode":"2"})", R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.5,"ratio":0.25,"mode":2)", {"zLevel"}},
+        {R"({"zLevel":"5x","isDebugReset":"true","volume":1e300})", R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.5)", {"zLevel", "isDebugReset", "volume"}},
+        {R"({"best":{"id":3,"count":"x"},"scores":[1,"x"],"items":{}})", R"("best":{"id":"3","count":1},"items":[])", {"scores", "best.count", "items"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> skipped;
+        std::string error;
+        const auto game = Engine::FromJsonTextByMember<Game>(c.text, &error, &skipped);
+        ASSERT_TRUE(game.has_value()) << c.text << ": " << error;
+        EXPECT_NE(ToJsonText(*game).find(c.expected), std::string::npos) << c.text << " -> " << ToJsonText(*game);
+        EXPECT_EQ(skipped, c.skipped) << c.text;
+    }
+    // Still nothing for what is not a record at all; other types are read whole.
+    for (const char* text : {"[]", "null", "\"x\"", "{"})
+        EXPECT_FALSE(Engine::FromJsonTextByMember<Item>(text).has_value()) << text;
+    EXPECT_EQ(Engine::FromJsonTextByMember<std::vector<int>>("[1,2]"), (std::vector<int>{1, 2}));
+}
+
+TEST(Json, NestingDeeperThanTheCapIsRefusedByEveryReader) {
+    auto nested = [](int depth, const std::string& inner = "") {
+        return std::string(depth, '[') + inner + std::string(depth, ']');
+    };
+    EXPECT_TRUE(Engine::ParseJson(nested(Engine::MAX_JSON_DEPTH)).has_value());
+    std::string error;
+    EXPECT_FALSE(Engine::ParseJson(nested(Engine::MAX_JSON_DEPTH + 1), &error).has_value());
+    EXPECT_EQ(error, "JSON nests deeper than 64 levels (at byte 65)");
+    // Brackets inside texts, escaped quotes included, are not nesting.
+    EXPECT_TRUE(Engine::ParseJson(nested(60, "\"\\\"[[[[[[[[[[{{{{{{{{\"")).has_value());
+    // The answer that used to end the process: a record reader gets a clean failure.
+    const std::string deep = R"({"extra":)" + nested(100000) + R"(,"id":"DE"})";
+    EXPECT_FALSE(FromJsonText<Item>(deep).has_value());
+    EXPECT_FALSE(Engine::FromJsonTextByMember<Item>(deep).has_value());
+}
+
 TEST(Json, NestedRecordsInContainers) {
     const auto g = FromJsonText<std::vector<Game>>(R"([{"items":[{"id":"a"},{}]},{"byName":{"x":{}}}])");
     ASSERT_TRUE(g.has_value());

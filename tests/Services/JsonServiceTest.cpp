@@ -52,14 +52,26 @@ TYPED_TEST(JsonServiceTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) 
 }
 
 TYPED_TEST(JsonServiceTest, UnreadableTextsGiveNothing) {
-    const char* cases[] = {"",      "null", "{\"zeta\":", "{\"secret-token\" 1}", R"({"zeta":"x"})",
-                           "[1,2]", "42",   "{} trailing"};
+    const char* cases[] = {"", "null", "{\"zeta\":", "{\"secret-token\" 1}", "[1,2]", "42", "{} trailing"};
     for (const char* text : cases)
         EXPECT_FALSE(this->service.template FromJson<Sample>(text)) << text;
     // Warnings say what went wrong without quoting the text.
     EXPECT_FALSE(this->world.Logs().Contains("secret-token"));
     EXPECT_TRUE(this->world.Logs().Contains("JSON text is malformed"));
     EXPECT_TRUE(this->world.Logs().Contains("JSON text does not fit the requested type"));
+}
+
+TYPED_TEST(JsonServiceTest, AMemberThatDoesNotFitKeepsItsDefaultAndCostsNoOther) {
+    const auto value = this->service.template FromJson<Sample>(R"({"zeta":"x","alpha":"kept","flag":1,"items":{"secret-token":1}})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->zeta, 1);
+    EXPECT_EQ(value->alpha, "kept");
+    EXPECT_TRUE(value->flag);
+    EXPECT_TRUE(value->items.empty());
+    EXPECT_EQ(this->world.Logs().Count(Engine::LogType::Warning,
+                                       "JSON members that do not fit their type keep their defaults: zeta, items"),
+              1);
+    EXPECT_FALSE(this->world.Logs().Contains("secret-token"));
 }
 
 TYPED_TEST(JsonServiceTest, MapsOfMapsAsTheRegionTableUsesThem) {

@@ -137,7 +137,7 @@ TEST_F(UserLocationIPTest, FailedOrUnreadableAnswerKeepsThePreviousOne) {
         {"null", 200},
         {"{\"countryCode\":", 200},
         {"[\"JP\"]", 200},
-        {R"({"countryCode": 81})", 200},
+        {"{\"extra\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"countryCode\":\"JP\"}", 200},
         {"\"JP\"", 200},
     };
     for (const Case& c : cases) {
@@ -149,6 +149,36 @@ TEST_F(UserLocationIPTest, FailedOrUnreadableAnswerKeepsThePreviousOne) {
         EXPECT_TRUE(m_Location->IsHasInfo());
         EXPECT_EQ(m_World->Logs().Contains("Error get location info: "), c.status >= 400);
     }
+}
+
+TEST_F(UserLocationIPTest, MembersOfTheWrongKindLeaveTheRestOfTheAnswer) {
+    Start();
+    struct Case {
+        std::string body;
+        std::string code, name, address;
+    };
+    const std::vector<Case> cases = {
+        {R"({"countryCode":"DE","region":5,"countryName":"Germany"})", "DE", "Germany", ""},
+        {R"({"ipAddress":null,"countryCode":"AT","countryName":null,"region":null})", "AT", "", ""},
+        {R"({"ipAddress":[1],"countryCode":"FR","countryName":33,"region":{"x":1}})", "FR", "33", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(Ask(c.body), std::vector<bool>{true});
+        EXPECT_EQ(m_Location->GetCountryCode(), c.code);
+        EXPECT_EQ(m_Location->GetCountryName(), c.name);
+        EXPECT_EQ(m_Location->GetAddressInfo(), c.address);
+        EXPECT_EQ(m_Location->GetRegion(), "gdpr");
+    }
+    EXPECT_EQ(UserLocationIP::ParseCountryInfo(R"({"region":5})")->region, "5");
+}
+
+TEST_F(UserLocationIPTest, ALargeOrBinaryAnswerIsLoggedCutAndEscaped) {
+    Start();
+    const std::string body = "\x01\xff" + std::string(6 * 1024 * 1024, 'a');
+    EXPECT_EQ(Ask(body), std::vector<bool>{false});
+    const std::string expected = "\\x01\\xff" + std::string(254, 'a') + "... (6291458 bytes)";
+    EXPECT_EQ(m_World->Logs().Count(expected), 1);
 }
 
 TEST_F(UserLocationIPTest, DevelopmentModeAlwaysCountsAsGdpr) {

@@ -18,7 +18,15 @@
 // the record does not list are ignored; a value that is not an object, or a member whose value has
 // the wrong type (a text for an int, null for a number, ...), throws Engine::JsonError naming the
 // member's path ("items.count: type must be number, but is string"). nlohmann's usual conversions
-// apply otherwise (a 1.5 read into an int gives 1, true read into an int gives 1).
+// apply otherwise (a 1.5 read into an int gives 1, true read into an int gives 1), except that an
+// integer outside its member's range is an error, never cut to fit.
+//
+// Reading member by member (FromJsonByMember / FromJsonTextByMember), for stored records and answers
+// from outside, where one odd member must not cost the others: a member whose value converts cleanly
+// to its type is converted (a text holding a number for a number, 0 or 1 for a bool, a number for a
+// text), one that does not (null, out of range, a fraction for an integer, the wrong kind) keeps the
+// default record's value and its path is reported; the other members keep what they read. Nested
+// records are read the same way; containers are read whole, as above, or keep their default.
 // The generated functions are templates over the JSON type, so records work with ordered_json and
 // nlohmann::json alike, and nest: records inside records, std::vector / std::map / std::optional of
 // records (nlohmann's container support does the rest).
@@ -30,12 +38,17 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -81,6 +94,15 @@ template <class BasicJsonType, class T> void WriteMember(BasicJsonType& j, const
         j[name] = value;
 }
 
+// Whether an integer JSON value fits the integer type T (nlohmann's own conversion would cut it).
+template <class T, class BasicJsonType> bool IntegerFits(const BasicJsonType& value) {
+    if (value.is_number_unsigned())
+        return std::in_range<T>(value.template get<std::uint64_t>());
+    if (value.is_number_integer())
+        return std::in_range<T>(value.template get<std::int64_t>());
+    return true;
+}
+
 template <class BasicJsonType, class T>
 void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defaultValue) {
     auto it = j.find(name);
@@ -88,6 +110,9 @@ void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defau
         out = defaultValue;
         return;
     }
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        if (!IntegerFits<T>(*it))
+            throw JsonError(name, "value out of range");
     try {
         it->get_to(out);
     } catch (const JsonError& e) {
@@ -100,9 +125,130 @@ void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defau
 
 template <class T> using IsJson = std::enable_if_t<nlohmann::detail::is_basic_json<T>::value, int>;
 
+// ---- Member-by-member reading ----
+
+// The paths of the members a member-by-member read left at their defaults.
+struct MemberSkips {
+    std::string prefix; // of the record being read: "" or "outer."
+    std::vector<std::string> paths;
+};
+
+template <class T, class BasicJsonType>
+concept ReadableByMember = requires(const BasicJsonType& j, T& v, MemberSkips& skips) {
+    spotless_json_read_members(j, v, skips);
+};
+
+template <class T> bool NumberFromText(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && stop == end;
+}
+
+// An integral number: integers in range, a float without fraction in range, a text holding one.
+template <class T, class BasicJsonType> bool IntegerFrom(const BasicJsonType& value, T& out) {
+    if (value.is_number_integer() || value.is_number_unsigned()) {
+        if (!IntegerFits<T>(value))
+            return false;
+        out = value.template get<T>();
+        return true;
+    }
+    if (value.is_number_float()) {
+        const double d = value.template get<double>();
+        const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+        if (std::trunc(d) != d || d < lowest || d >= limit)
+            return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+    return value.is_string() && NumberFromText(value.template get<std::string>(), out);
+}
+
+template <class T, class BasicJsonType> bool FloatingFrom(const BasicJsonType& value, T& out) {
+    double d = 0;
+    if (value.is_number())
+        d = value.template get<double>();
+    else if (!value.is_string() || !NumberFromText(value.template get<std::string>(), d))
+        return false;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        return false;
+    out = static_cast<T>(d);
+    return true;
+}
+
+// Converts a member's value if it converts cleanly to T; false (out untouched) otherwise.
+template <class T, class BasicJsonType> bool ConvertMember(const BasicJsonType& value, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (value.is_boolean()) {
+            out = value.template get<bool>();
+            return true;
+        }
+        int number = 0;
+        if (value.is_string() || !IntegerFrom(value, number) || (number != 0 && number != 1))
+            return false;
+        out = number == 1;
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        if (!IntegerFrom(value, raw))
+            return false;
+        out = static_cast<T>(raw);
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        return IntegerFrom(value, out);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return FloatingFrom(value, out);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (value.is_string())
+            out = value.template get<std::string>();
+        else if (value.is_number())
+            out = value.dump();
+        else
+            return false;
+        return true;
+    } else {
+        try {
+            T read{};
+            value.get_to(read);
+            out = std::move(read);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+}
+
+template <class BasicJsonType, class T>
+void ReadMemberByMember(const BasicJsonType& j, const char* name, T& out, const T& defaultValue, MemberSkips& skips) {
+    auto it = j.find(name);
+    if (it == j.end()) {
+        out = defaultValue;
+        return;
+    }
+    if constexpr (ReadableByMember<T, BasicJsonType>) {
+        if (it->is_object()) {
+            const std::string outer = skips.prefix;
+            skips.prefix += std::string(name) + ".";
+            spotless_json_read_members(*it, out, skips);
+            skips.prefix = outer;
+            return;
+        }
+    }
+    if (!ConvertMember(*it, out)) {
+        out = defaultValue;
+        skips.paths.push_back(skips.prefix + name);
+    }
+}
+
 } // namespace JsonDetail
 
-// Parses JSON text. nullopt with a message in *error on malformed text (comments are not allowed).
+// Arrays and objects nested deeper than this are refused: every reader of outside or stored text goes
+// through ParseJson, and nlohmann copies and compares values recursively, so a deep value could exhaust
+// the stack long after it was read.
+inline constexpr int MAX_JSON_DEPTH = 64;
+
+// Parses JSON text. nullopt with a message in *error on malformed text (comments are not allowed) or on
+// nesting deeper than MAX_JSON_DEPTH.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 // The compact JSON text of a value (no indentation unless `indent` >= 0). Invalid UTF-8 in a text
@@ -127,6 +273,39 @@ template <class T> std::optional<T> FromJsonText(std::string_view text, std::str
     }
 }
 
+// Reads a T member by member (see the rules above). A record needs an object, or nothing comes back
+// (with a message in *error); other types are read whole. `skipped` gets the paths of the members
+// left at their defaults.
+template <class T>
+std::optional<T> FromJsonByMember(const Json& j, std::string* error = nullptr, std::vector<std::string>* skipped = nullptr) {
+    try {
+        if constexpr (JsonDetail::ReadableByMember<T, Json>) {
+            JsonDetail::RequireObject(j);
+            T value{};
+            JsonDetail::MemberSkips skips;
+            spotless_json_read_members(j, value, skips);
+            if (skipped)
+                *skipped = std::move(skips.paths);
+            return value;
+        } else {
+            return j.template get<T>();
+        }
+    } catch (const std::exception& e) {
+        if (error)
+            *error = e.what();
+        return std::nullopt;
+    }
+}
+
+template <class T>
+std::optional<T> FromJsonTextByMember(std::string_view text, std::string* error = nullptr,
+                                      std::vector<std::string>* skipped = nullptr) {
+    std::optional<Json> j = ParseJson(text, error);
+    if (!j)
+        return std::nullopt;
+    return FromJsonByMember<T>(*j, error, skipped);
+}
+
 } // namespace Engine
 
 #define SPOTLESS_JSON_DETAIL_TO(member)                                                                      \
@@ -134,6 +313,9 @@ template <class T> std::optional<T> FromJsonText(std::string_view text, std::str
 #define SPOTLESS_JSON_DETAIL_FROM(member)                                                                    \
     ::Engine::JsonDetail::ReadMember(spotless_json_j, #member, spotless_json_v.member,                       \
                                      spotless_json_def.member);
+#define SPOTLESS_JSON_DETAIL_BY_MEMBER(member)                                                               \
+    ::Engine::JsonDetail::ReadMemberByMember(spotless_json_j, #member, spotless_json_v.member,               \
+                                             spotless_json_def.member, spotless_json_skips);
 
 #define SPOTLESS_JSON_DETAIL_FUNCTIONS(prefix, Type, ...)                                                    \
     template <class BasicJsonType, ::Engine::JsonDetail::IsJson<BasicJsonType> = 0>                          \
@@ -146,6 +328,12 @@ template <class T> std::optional<T> FromJsonText(std::string_view text, std::str
         ::Engine::JsonDetail::RequireObject(spotless_json_j);                                                \
         const Type spotless_json_def{};                                                                      \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SPOTLESS_JSON_DETAIL_FROM, __VA_ARGS__))                    \
+    }                                                                                                        \
+    template <class BasicJsonType, ::Engine::JsonDetail::IsJson<BasicJsonType> = 0>                          \
+    prefix void spotless_json_read_members(const BasicJsonType& spotless_json_j, Type& spotless_json_v,      \
+                                           ::Engine::JsonDetail::MemberSkips& spotless_json_skips) {         \
+        const Type spotless_json_def{};                                                                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SPOTLESS_JSON_DETAIL_BY_MEMBER, __VA_ARGS__))               \
     }
 
 // At namespace scope after the struct (same namespace as the struct, so lookup finds the functions).

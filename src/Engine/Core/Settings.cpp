@@ -10,12 +10,12 @@
 namespace Engine {
 
 Settings Settings::Load(const std::filesystem::path& file) {
-    auto json = nlohmann::ordered_json::parse(ConfigFile::ReadText(file), nullptr, false);
-    if (json.is_discarded())
+    std::optional<Engine::Json> json = ParseJson(ConfigFile::ReadText(file));
+    if (!json)
         throw SettingsError(file.string() + ": not valid JSON");
-    if (!json.is_object())
+    if (!json->is_object())
         throw SettingsError(file.string() + ": the top level must be an object");
-    return Settings(file, std::move(json));
+    return Settings(file, std::move(*json));
 }
 
 std::string Settings::EnvironmentName(std::string_view path) {

@@ -4,6 +4,7 @@
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Net/WaitHttp.h"
+#include "Services/Online/ResponseBodyLog.h"
 
 #include <charconv>
 #include <fmt/format.h>
@@ -110,7 +111,7 @@ Engine::Task TimeServerModule::RequestTimeTask(std::function<void(bool)> callbac
     if (!response.Ok()) {
         Engine::Log("Error get time server: " + response.error);
     } else {
-        Engine::Log("TimeServer: " + response.body);
+        Engine::Log("TimeServer: " + ResponseBodyLog::Text(response.body));
         if (const std::optional<DateTime> now = ParseServerTime(response.body)) {
             m_NowToLocal = now->ToLocalTime();
             m_Now = m_NowToLocal.ToUniversalTime();

@@ -4,6 +4,7 @@
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Net/WaitHttp.h"
+#include "Services/Online/ResponseBodyLog.h"
 
 #include <algorithm>
 
@@ -89,8 +90,9 @@ std::string UserLocationIP::RequestInfoUrl() {
 }
 
 std::optional<CountryInfoIP> UserLocationIP::ParseCountryInfo(std::string_view body) {
-    // Empty text, JSON null, malformed JSON and records of the wrong shape all give nothing.
-    return Engine::FromJsonText<CountryInfoIP>(body);
+    // Empty text, JSON null, malformed or too deeply nested JSON and values that are not objects give
+    // nothing; a member of the wrong kind (a number, null) only keeps its default.
+    return Engine::FromJsonTextByMember<CountryInfoIP>(body);
 }
 
 UserLocationIP::RegionDatabase UserLocationIP::ParseRegionDatabase(std::string_view json) {
@@ -156,7 +158,7 @@ Engine::Task UserLocationIP::RequestInfoTask(std::function<void(bool)> callback)
     if (!response.Ok()) {
         Engine::Log("Error get location info: " + response.error);
     } else {
-        Engine::Log(response.body);
+        Engine::Log(ResponseBodyLog::Text(response.body));
         if (std::optional<CountryInfoIP> info = ParseCountryInfo(response.body)) {
             m_Info = std::move(*info);
             m_IsHasInfo = true;

@@ -33,8 +33,9 @@ public:
 
     // The endpoint: the setting "userLocation.url" of the current runtime, else DEFAULT_REQUEST_INFO_URL.
     static std::string RequestInfoUrl();
-    // An answer body as a record; nothing for an empty body, JSON null, malformed JSON, a value that is
-    // not an object, or a member that is not text.
+    // An answer body as a record, read member by member: nothing for an empty body, JSON null, malformed
+    // or too deeply nested JSON, or a value that is not an object; a member that is not text keeps "",
+    // except a number, which gives its JSON text.
     static std::optional<CountryInfoIP> ParseCountryInfo(std::string_view body);
     // A region table in the form of COUNTRY_REGION_DB; empty when the text is not such a table.
     static RegionDatabase ParseRegionDatabase(std::string_view json);
