@@ -14,6 +14,9 @@
 #include "Services/Ads/IAdsService.h"
 #include "Services/DataController.h"
 #include "Services/IDataService.h"
+#include "Services/JsonSerializerModule.h"
+#include "Services/PlayerSecret.h"
+#include "Services/SecurePlayerPrefsUtilModule.h"
 #include "Services/ServicesController.h"
 #include "Support/TestWorld.h"
 
@@ -236,6 +239,75 @@ TEST_F(HubFixture, PlayerRecordCarriesTheVersionAndStartRaisesNone) {
     EXPECT_EQ(Count("After hears NONE"), 1);
     EXPECT_EQ(world.Logs().Count("event none"), 1);
     EXPECT_EQ(world.Logs().Count("emptyConfig : 0"), 1);
+}
+
+TEST_F(HubFixture, APlayerRecordWithOddMembersKeepsTheOthersAcrossAPause) {
+    struct Case {
+        const char* stored;
+        bool isNoAds;
+        int gold;
+        const char* skipped;
+    };
+    const Case cases[] = {
+        {R"({"lastVersion":null,"isNoAds":1,"gold":"5"})", true, 5, "lastVersion"},
+        {R"({"lastVersion":"0.9","isNoAds":true,"gold":4294967301})", true, 0, "gold"},
+        {R"({"isNoAds":"yes","gold":7.0})", false, 7, "isNoAds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Testing::TestWorld run(true);
+        {
+            Tavo::JsonSerializerModule json;
+            Tavo::SecurePlayerPrefsUtilModule(json).SetString("PlayerData", c.stored);
+        }
+        HubScene hub;
+        run.AddScene(0, [&](Engine::Scene& s) { hub = BuildHubScene(s, config); });
+        run.Step();
+        ASSERT_NE(hub.data->Player(), nullptr);
+        EXPECT_EQ(hub.data->Player()->isNoAds, c.isNoAds);
+        EXPECT_EQ(hub.data->Player()->gold, c.gold);
+        EXPECT_EQ(run.Logs().Count(Engine::LogType::Warning,
+                                   std::string("JSON members that do not fit their type keep their defaults: ") + c.skipped),
+                  1);
+        run.Runtime().SetPaused(true);
+        const Tavo::PlayerSecret expected{Engine::Application::Version(), c.isNoAds, c.gold};
+        EXPECT_EQ(hub.services->DataSecure().GetString("PlayerData", ""), Engine::ToJsonText(expected));
+    }
+}
+
+// The stored forms under the shipped secrets, fixed: a changed secret, key derivation or cipher would
+// make every installed player's records unreadable.
+TEST_F(HubFixture, RecordsAreStoredInTheirFixedProtectedForms) {
+    struct Case {
+        bool editor;
+        const char* key;
+        const char* storedName;
+        const char* storedText;
+    };
+    const Case cases[] = {
+        {false, "PlayerData", "a9f289fea9f4ae249ffa3f67b7f74d51",
+         "E/nPeNTjV09+0BM+JnHYYPWYECFN9c1Aghi6+AGgXVkM6U5vG7Ph9owvVMbPVBF76+EN8m5zkb2lINjYG8ZEVqr+/myUlF7PAO5HPg720MKfKN8zKsij6ULP418tehl8"},
+        {false, "ServiceData", "e64b640aaf072c6cb54ee0bef98669c3",
+         "BDA7+8QnyCAI/cAWVTfNm355GPSDxxyaRhMUstu7LYpjSDSrR01h5rF5zg7/yAVBZ7gGj384kA4aIxnUa6ZSqJCv2nMbY6/peunqLUkby6yN6ivRggvznKDb94deSnm2"},
+        {true, "PlayerData", "EncryptedPrefs.PlayerData",
+         "1Z2T/emrwfGkenf9nymuc1CD/5jm7eECY5pSrfFEz3bomJxPeHVkjUeA2d+0zS2EJd9K6oH8pPBW3/CxnUqDGunHh/9quzOUCeXHGA6NUmc2WGMVUoYn/L1MSUQXaJPu"},
+        {true, "ServiceData", "EncryptedPrefs.ServiceData",
+         "hDIOznVCwFsZwjiWU2FP2sf/cafztCETseO4MCR2s7PUiIiXvQpGYeg9AlAFyB+g9MLtRgJNDSjSU+BlOgDh8mB70kH+iH3jKJ1g73KdE/jL0p4VE3BXlwT6zCHymF/l"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.editor ? " in development mode" : " on a device"));
+        Testing::TestWorld run(c.editor);
+        HubScene hub;
+        run.AddScene(0, [&](Engine::Scene& s) { hub = BuildHubScene(s, config); });
+        run.Step();
+        Tavo::IDataService& store = hub.services->DataSecure();
+        store.SetObject("PlayerData", Tavo::PlayerSecret{"1.4.2", true, 250});
+        store.SetObject("ServiceData", Tavo::ServiceData{true, Tavo::TimeCheckType::AllOnline});
+        EXPECT_EQ(run.Runtime().Prefs().GetString(c.storedName), c.storedText);
+        EXPECT_EQ(store.GetString(c.key, ""), c.key == std::string("PlayerData")
+                                                  ? R"({"lastVersion":"1.4.2","isNoAds":true,"gold":250})"
+                                                  : R"({"isInterFallbackForReward":true,"timeCheckType":1})");
+    }
 }
 
 TEST_F(HubFixture, DevelopmentModeShowsNoAdsButGrantsRewards) {
