@@ -31,12 +31,18 @@ float LastFullAdsTime() {
 }
 } // namespace
 
-std::string LevelReport::Line() const {
+std::string LevelReport::Line(LevelLineForm form) const {
     char time[32];
     std::snprintf(time, sizeof time, "%.1f", gameSeconds);
-    return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " + std::to_string(stars) +
-           " stars, perfect " + (perfectPercent >= 0 ? std::to_string(perfectPercent) + "%" : std::string("none")) +
-           ", interstitial " + (interstitialShown ? "shown" : "not shown");
+    const std::string perfect = perfectPercent >= 0 ? std::to_string(perfectPercent) + "%" : "";
+    if (form == LevelLineForm::Compact)
+        return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " + std::to_string(stars) +
+               " stars, perfect " + (perfect.empty() ? "none" : perfect) + ", interstitial " +
+               (interstitialShown ? "shown" : "not shown");
+    return "level " + std::to_string(level) + " " + objectName + ": cleaned in " + time + " s, " +
+           std::to_string(stars) + (stars == 1 ? " star, " : " stars, ") +
+           (perfect.empty() ? "no perfect score" : "perfect score " + perfect) + ", " +
+           (interstitialShown ? "interstitial shown" : "no interstitial");
 }
 
 bool AutoPlayer::CloseAd(Engine::Runtime& runtime) {
@@ -192,7 +198,7 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
     if (Engine::SceneObject* perfect = ui->perfectScore.Get(); perfect != nullptr && perfect->ActiveSelf())
         m_Report.perfectPercent = static_cast<int>(ui->PerfectClean() * 100.0f);
     m_Report.interstitialShown = LastFullAdsTime() != m_LastFullAdsTime;
-    std::fprintf(m_Out, "%s\n", m_Report.Line().c_str());
+    std::fprintf(m_Out, "%s\n", m_Report.Line(m_Form).c_str());
     std::fflush(m_Out);
     ++m_Played;
     if (Finished()) {

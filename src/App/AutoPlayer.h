@@ -15,6 +15,10 @@ class Runtime;
 
 namespace App {
 
+// Plain: "level 1 Rubber Duck: cleaned in 19.5 s, 3 stars, no perfect score, interstitial shown".
+// Compact, the older form: "level 1: Rubber Duck, 19.5 s, 3 stars, perfect none, interstitial shown".
+enum class LevelLineForm { Plain, Compact };
+
 struct LevelReport {
     int level = 0;
     std::string objectName;
@@ -23,12 +27,13 @@ struct LevelReport {
     int perfectPercent = -1; // -1: no perfect score
     bool interstitialShown = false;
 
-    std::string Line() const;
+    std::string Line(LevelLineForm form = LevelLineForm::Plain) const;
 };
 
 class AutoPlayer {
 public:
-    explicit AutoPlayer(int levels, std::FILE* out = stdout) : m_Levels(levels), m_Out(out) {}
+    explicit AutoPlayer(int levels, LevelLineForm form = LevelLineForm::Plain, std::FILE* out = stdout)
+        : m_Levels(levels), m_Form(form), m_Out(out) {}
 
     // Reads the game's state and moves, presses or releases the pointer for the coming frame.
     void BeforeFrame(Engine::Runtime& runtime);
@@ -52,6 +57,7 @@ private:
     bool CloseAd(Engine::Runtime& runtime);
 
     int m_Levels;
+    LevelLineForm m_Form;
     std::FILE* m_Out;
     int m_Played = 0;
     Phase m_Phase = Phase::Waiting;

@@ -2,6 +2,7 @@
 #include "App/GameApp.h"
 
 #include "App/AutoPlayer.h"
+#include "App/ExitCodes.h"
 #include "App/SceneCatalogue.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Gui/GuiSystem.h"
@@ -12,16 +13,23 @@
 #include "Engine/Core/AssetPaths.h"
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Host/HeadlessHost.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Host/WindowHost.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
 #include "Services/SecureStoreSecrets.h"
+#include "Utils/RandomUtils.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,20 +38,70 @@
 
 namespace App {
 
+namespace {
+
+// A whole number from `min` to `max`; anything else is refused with what is allowed.
+CLI::Validator WholeNumber(long long min, long long max, const std::string& allowed) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc::invalid_argument || stop != end)
+                return "'" + text + "' is not a whole number";
+            if (error == std::errc::result_out_of_range || value < min || value > max)
+                return "expected " + allowed;
+            return {};
+        },
+        "");
+}
+
+// A PNG file in a folder that exists.
+CLI::Validator ScreenshotFile() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const std::filesystem::path file(text);
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            std::error_code ec;
+            if (std::filesystem::is_directory(file, ec))
+                return "cannot write " + text + ": it is a folder";
+            if (!std::filesystem::is_directory(folder, ec))
+                return "cannot write " + text + ": the folder " + folder.string() + " does not exist";
+            return {};
+        },
+        "");
+}
+
+constexpr const char* EXIT_CODES_HELP =
+    "Exit codes: 0 done; 1 the run failed (a screenshot not written, levels left unplayed); "
+    "2 a usage or start-up error (one line names the option, file, field or variable and what is allowed).";
+
+} // namespace
+
 int GameApp::Main(int argc, char** argv) {
     CLI::App cli{"Spotless: spray the dirt off, level after level."};
+    cli.footer(EXIT_CODES_HELP);
     CommandLine options;
     cli.add_flag("--headless", options.headless, "Run without a window, on a virtual clock");
-    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Stop after this many frames (0: no limit)")
+        ->check(WholeNumber(0, INT_MAX, "a whole number of frames, 0 or more"));
     cli.add_option("--data-dir", options.dataDir, "Folder for the preferences store and logs");
     cli.add_flag("--editor", options.editor, "Development mode: mocks instead of vendor services, every log line");
-    cli.add_option("--screenshot", options.screenshot,
-                   "Save the last frame as PNG (uses an offscreen window when headless)");
-    cli.add_option("--autoplay", options.autoplay, "Let the built-in player clear N levels, one line per level")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                             "Save the last frame as PNG (uses an offscreen window when headless)")
+                                  ->check(ScreenshotFile());
+    CLI::Option* autoplay =
+        cli.add_option("--autoplay", options.autoplay, "Let the built-in player clear N levels, one line per level")
+            ->check(WholeNumber(1, INT_MAX, "a whole number of levels, 1 or more"));
     cli.add_option("--screenshot-at-progress", options.screenshotAtProgress,
                    "With --autoplay and --screenshot: take it when the first level is this many percent clean")
-        ->check(CLI::Range(1, 90));
+        ->check(WholeNumber(1, 90, "a whole percentage from 1 to 90"))
+        ->needs(autoplay, screenshot);
+    uint32_t seed = 0;
+    CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random draws (particles, A/B tests)");
+    seedOption->check(WholeNumber(0, UINT32_MAX, "a whole number from 0 to 4294967295"));
+    cli.add_flag("--compact-level-lines", options.compactLevelLines,
+                 "The built-in player's short line form: 'level 1: Rubber Duck, 19.5 s, 3 stars, perfect none, ...'");
     std::string sheetSource;
     bool sheetSkipFirstLine = false;
     CLI::App* sheet = cli.add_subcommand("sheet", "Print the rows of a spreadsheet or CSV file as JSON");
@@ -54,8 +112,13 @@ int GameApp::Main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return cli.exit(e); // --help
+        std::fprintf(stderr, "spotless: %s (spotless --help lists the options)\n", e.what());
+        return EXIT_USAGE;
     }
+    if (seedOption->count() > 0)
+        options.seed = seed;
     if (sheet->parsed())
         return SheetCommand::Run(sheetSource, sheetSkipFirstLine);
     return Run(options);
@@ -67,6 +130,63 @@ namespace {
 std::atomic<bool> s_StopRequested{false};
 
 void RequestStop(int) { s_StopRequested.store(true); }
+
+// Nothing shows a headless run: say where its picture and its data went.
+void ReportWhereThingsWent(const CommandLine& options, const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    if (!options.screenshot.empty())
+        std::printf("screenshot saved to %s\n", std::filesystem::absolute(options.screenshot, ec).c_str());
+    std::printf("data folder: %s\n", std::filesystem::absolute(dataDir, ec).c_str());
+    std::fflush(stdout);
+}
+
+// A headless run without a seed draws the same numbers every time.
+constexpr uint32_t HEADLESS_SEED = 1;
+
+// What makes a run repeatable: the generator's seed and the virtual clock's start.
+struct SimulationSettings {
+    std::optional<uint32_t> seed;
+    std::optional<long long> clockStartUnixSeconds;
+
+    static SimulationSettings Read(const Engine::Settings& settings);
+};
+
+// A whole-number setting from `min` to `max`; nothing when absent.
+std::optional<long long> WholeSetting(const Engine::Settings& settings, const std::string& field, long long min,
+                                      long long max) {
+    if (!settings.Has(field))
+        return std::nullopt;
+    const double value = settings.Number(field, 0);
+    if (value != std::floor(value) || value < static_cast<double>(min) || value > static_cast<double>(max))
+        throw Engine::SettingsError(settings.File().string() + ": field '" + field + "' must be a whole number from " +
+                                    std::to_string(min) + " to " + std::to_string(max));
+    return static_cast<long long>(value);
+}
+
+SimulationSettings SimulationSettings::Read(const Engine::Settings& settings) {
+    SimulationSettings simulation;
+    if (auto seed = WholeSetting(settings, "random.seed", 0, UINT32_MAX))
+        simulation.seed = static_cast<uint32_t>(*seed);
+    // About 1970 to 3000: what the store's dates can hold.
+    simulation.clockStartUnixSeconds = WholeSetting(settings, "headless.clockStartUnixSeconds", 0, 32'503'680'000);
+    return simulation;
+}
+
+// The seed from the command line, else the settings; headless runs always have one.
+std::optional<uint32_t> RunSeed(const CommandLine& options, const SimulationSettings& simulation) {
+    if (options.seed)
+        return options.seed;
+    if (simulation.seed)
+        return simulation.seed;
+    return options.headless ? std::optional<uint32_t>(HEADLESS_SEED) : std::nullopt;
+}
+
+// Where a headless run's virtual clock starts: the setting, else now, so the dates it stores are real.
+Engine::WallTime ClockStart(const SimulationSettings& simulation) {
+    if (simulation.clockStartUnixSeconds)
+        return Engine::WallTime(std::chrono::seconds(*simulation.clockStartUnixSeconds));
+    return std::chrono::system_clock::now();
+}
 
 } // namespace
 
@@ -91,9 +211,11 @@ int GameApp::Run(const CommandLine& options) {
     Sdk::FacebookSettings facebook;
     Sdk::KochavaSettings kochava;
     GameSceneOptions scene;
+    SimulationSettings simulation;
     try {
         settings = Engine::Settings::Load(assets / "config" / "settings.json");
         host = Engine::HostSettings::Read(settings);
+        simulation = SimulationSettings::Read(settings);
         Tavo::SecureStoreSecrets::FromSettings(settings); // refused here, not in the middle of the first scene
         facebook = Sdk::FacebookSettings::Load(assets / "config" / "sdk.json");
         kochava = Sdk::KochavaSettings::Load(assets / "config" / "sdk.json");
@@ -106,6 +228,7 @@ int GameApp::Run(const CommandLine& options) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.settings = settings;
     runtimeOptions.editor = options.editor;
+    runtimeOptions.lockstepWorkers = options.headless; // frame N is the same frame on every machine
     runtimeOptions.dataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
                              : !host.dataDir.empty()  ? std::filesystem::path(host.dataDir)
                                                       : Engine::AssetPaths::DefaultDataDir();
@@ -123,6 +246,12 @@ int GameApp::Run(const CommandLine& options) {
     auto& logger = Engine::Logger::Instance();
     logger.AddSink(std::make_shared<Engine::FileLogSink>((runtimeOptions.dataDir / "spotless.log").string()));
     Engine::MainThreadDispatcher::Instance().MarkMainThread();
+    if (const std::optional<uint32_t> seed = RunSeed(options, simulation)) {
+        Engine::Random::Instance().Seed(*seed);
+        Tavo::RandomUtils::Seed(*seed);
+    }
+    if (options.headless)
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0); // nothing is heard in a headless run
     Sdk::FacebookSdk::Instance().Configure(facebook, runtimeOptions.dataDir);
     Sdk::KochavaSdk::Instance().Configure(kochava, runtimeOptions.dataDir);
     struct SdkShutdown {
@@ -131,7 +260,7 @@ int GameApp::Run(const CommandLine& options) {
 
     std::optional<AutoPlayer> player;
     if (options.autoplay > 0)
-        player.emplace(options.autoplay);
+        player.emplace(options.autoplay, options.compactLevelLines ? LevelLineForm::Compact : LevelLineForm::Plain);
     const int frameLimit = options.frames > 0 ? options.frames : (options.headless && !player ? 600 : 0);
 
     // One loop for both hosts: feed the built-in player, run a frame, stop at quit or at the limit.
@@ -158,17 +287,21 @@ int GameApp::Run(const CommandLine& options) {
         runtime.Quit();
     };
 
+    std::string screenshotError;
     try {
         if (!options.headless || !options.screenshot.empty()) {
             Engine::WindowOptions windowOptions = host.window;
             windowOptions.virtualTime = options.headless;
             windowOptions.renderOnlyCaptures = options.headless; // a headless run keeps only its screenshot
             Engine::WindowHost windowHost(runtimeOptions, windowOptions);
+            if (Engine::VirtualClock* clock = windowHost.GetVirtualClock())
+                clock->SetWallTime(ClockStart(simulation));
             loop(windowHost.GetRuntime(), [&] { return windowHost.Step(); },
                  [&](const std::string& file) { windowHost.RequestScreenshot(file); });
+            screenshotError = windowHost.ScreenshotError();
         } else {
-            ::setenv("SDL_AUDIODRIVER", "dummy", 0); // nothing is heard in a headless run
             Engine::HeadlessHost headless(runtimeOptions);
+            headless.Clock().SetWallTime(ClockStart(simulation));
             Engine::Runtime& runtime = headless.GetRuntime();
             runtime.App().SetScreenSize(host.window.width, host.window.height);
             runtime.App().SetDpi(host.dpi);
@@ -181,12 +314,19 @@ int GameApp::Run(const CommandLine& options) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
         return 1;
     }
+    if (!screenshotError.empty()) {
+        std::fprintf(stderr, "spotless: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                     screenshotError.c_str());
+        return EXIT_RUN_FAILED;
+    }
+    if (options.headless)
+        ReportWhereThingsWent(options, runtimeOptions.dataDir);
     if (player && !player->Finished() && frameLimit <= 0 && options.screenshotAtProgress <= 0) {
         std::fprintf(stderr, "spotless: the built-in player cleared %d of %d levels before the run ended\n",
                      player->Played(), options.autoplay);
-        return 1;
+        return EXIT_RUN_FAILED;
     }
-    return 0;
+    return EXIT_DONE;
 }
 
 } // namespace App

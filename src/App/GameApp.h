@@ -3,7 +3,9 @@
 
 #include "App/GameScene.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -22,6 +24,10 @@ struct CommandLine {
     int autoplay = 0; // levels the built-in player clears, then the game ends
     // With autoplay and a screenshot: take it when the first level is this clean (percent) and stop.
     int screenshotAtProgress = 0;
+    // The seed of the engine's generator (particles, A/B draws); else the setting "random.seed", else a
+    // fixed one for headless runs and the time for window runs.
+    std::optional<uint32_t> seed;
+    bool compactLevelLines = false; // the built-in player's short line form ("level 1: Duck, 19.5 s, ...")
 };
 
 class GameApp {

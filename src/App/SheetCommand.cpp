@@ -1,13 +1,17 @@
 // Spreadsheet rows on the command line: fetch or read the CSV, parse it, print JSON.
 #include "App/SheetCommand.h"
 
+#include "App/ExitCodes.h"
 #include "Engine/Core/AssetPaths.h"
 #include "Engine/Core/Json.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Net/HttpClient.h"
 #include "Modules/GoogleSheetToCSV.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -24,10 +28,23 @@ bool IsAddress(std::string_view source) {
     return source.starts_with("http://") || source.starts_with("https://");
 }
 
+// CSV is text: a byte below a space other than tab, line feed, form feed or carriage return marks a binary file.
+bool IsText(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r')
+            return false;
+    return true;
+}
+
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + " is a folder, not a CSV text file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot read " + path;
+        error = "cannot read " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
     std::ostringstream text;
@@ -81,11 +98,13 @@ std::optional<std::string> Download(const std::string& address, std::string& err
 
 int SheetCommand::Run(const std::string& source, bool skipFirstLine) {
     std::string error;
-    const std::optional<std::string> text =
-        IsAddress(source) ? Download(source, error) : ReadFile(source, error);
-    if (!text) {
+    const bool address = IsAddress(source);
+    const std::optional<std::string> text = address ? Download(source, error) : ReadFile(source, error);
+    if (text && !IsText(*text))
+        error = (address ? "the answer from " + source : source) + " is not a CSV text file (it holds binary bytes)";
+    if (!text || !error.empty()) {
         std::fprintf(stderr, "spotless sheet: %s\n", error.c_str());
-        return 1;
+        return address ? EXIT_RUN_FAILED : EXIT_USAGE;
     }
     try {
         const GoogleSheetToCSV::Rows rows = GoogleSheetToCSV::ParseCSV(*text, skipFirstLine);
@@ -95,9 +114,9 @@ int SheetCommand::Run(const std::string& source, bool skipFirstLine) {
         std::fputc('\n', stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spotless sheet: %s\n", e.what());
-        return 1;
+        return EXIT_RUN_FAILED;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fflush(stdout) == 0 ? 0 : EXIT_RUN_FAILED;
 }
 
 } // namespace App

@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Random.h"
 
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -31,6 +32,8 @@ public:
             swap(items[k], items[n]);
         }
     }
+    // Seeds this helper's generator (a run with a fixed seed shuffles the same way every time).
+    static void Seed(uint32_t seed) { rng().seed(seed); }
 
 private:
     // Created and seeded from the system clock on first use.

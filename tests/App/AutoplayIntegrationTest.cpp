@@ -133,7 +133,7 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
 
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    App::AutoPlayer player(2, out); // two, so that it presses next level after the first
+    App::AutoPlayer player(2, App::LevelLineForm::Plain, out); // two, so that it presses next level after the first
     std::vector<std::string> levelTexts, percents;
     bool resultSeen = false;
     std::string resultLevel, resultName;
@@ -199,8 +199,8 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     const std::string lines = ReadAll(out);
     std::fclose(out);
     EXPECT_EQ(player.Played(), 1);
-    EXPECT_EQ(lines.rfind("level 1: " + firstName + ", ", 0), 0u) << lines;
-    EXPECT_NE(lines.find(" s, 3 stars, perfect "), std::string::npos) << lines;
+    EXPECT_EQ(lines.rfind("level 1 " + firstName + ": cleaned in ", 0), 0u) << lines;
+    EXPECT_NE(lines.find(" s, 3 stars, "), std::string::npos) << lines;
     EXPECT_NE(lines.find(", interstitial shown\n"), std::string::npos) << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 }

@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace Engine {
 
 static_assert(AudioMixer::MAX_CHANNEL_VOLUME == MIX_MAX_VOLUME);
@@ -21,6 +25,24 @@ bool AudioSystem::s_DeviceTaken = false;
 namespace {
 
 constexpr int FIRST_CHANNEL_COUNT = 16;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card the ALSA library prints its own lines on standard error while SDL's ALSA driver
+// tries the device; SDL reports the failure too, and that is what we log. So ALSA keeps quiet.
+void QuietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool quiet = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // the library SDL loads; kept open
+        void* setHandler = alsa != nullptr ? dlsym(alsa, "snd_lib_error_set_handler") : nullptr;
+        return setHandler != nullptr && reinterpret_cast<int (*)(Handler)>(setHandler)(&IgnoreAlsaMessage) == 0;
+    }();
+    (void)quiet;
+#endif
+}
 
 bool OpenMixer() {
     return Mix_OpenAudio(AudioSystem::FREQUENCY, MIX_DEFAULT_FORMAT, 2, AudioSystem::BUFFER_FRAMES) == 0;
@@ -35,6 +57,7 @@ AudioSystem::AudioSystem() {
         return;
     }
     std::string failure;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         m_SubsystemOpen = true;
         m_DeviceOpen = OpenMixer();

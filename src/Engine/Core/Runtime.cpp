@@ -300,22 +300,24 @@ std::shared_ptr<AsyncSceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
         LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return load;
     }
+    if (m_AsyncLoad)
+        m_AsyncLoad->m_Progress.Release(); // superseded: nobody steps it any more
     const SceneDefinition& definition = m_Definitions[buildIndex];
     if (definition.prepare) {
         AsyncSceneLoad* raw = load.get();
         auto prepare = definition.prepare;
+        if (m_Options.lockstepWorkers)
+            raw->m_Progress.SetLockstep();
         raw->m_Worker = std::thread([raw, prepare] {
             try {
                 raw->m_Result = prepare(raw->m_Progress);
             } catch (const std::exception& e) {
                 LogException(std::string("scene preparation: ") + e.what());
             }
-            raw->m_Progress.Report(1);
-            raw->m_Prepared.store(true);
+            raw->m_Progress.Finish();
         });
     } else {
-        load->m_Progress.Report(1);
-        load->m_Prepared.store(true);
+        load->m_Progress.Finish();
     }
     m_AsyncLoad = load;
     return load;
@@ -434,6 +436,8 @@ void Runtime::Frame() {
     const double now = m_Clock->NowSeconds();
     m_Time.BeginFrame(now - m_StartClock, now - m_LastClock);
     m_LastClock = now;
+    if (m_AsyncLoad)
+        m_AsyncLoad->m_Progress.Step(); // in lockstep, this frame sees the preparation's next step
 
     m_Http->Poll();
     RunPendingStarts();

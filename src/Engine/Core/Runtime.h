@@ -29,6 +29,9 @@ struct RuntimeOptions {
     Settings settings;                       // the engine's settings file, already loaded
     bool editor = false;
     bool headless = true;
+    // Worker-thread work advances one reported step per frame (a run on a virtual clock: frame N is then
+    // the same frame on every machine, at any load). Off: it runs as fast as it can.
+    bool lockstepWorkers = false;
 };
 
 class Runtime {

@@ -1,9 +1,63 @@
-// Asynchronous scene load state.
+// Asynchronous scene load state, and the lockstep between a preparation and the frame loop.
 #include "Engine/Core/SceneLoad.h"
+
+#include <algorithm>
 
 namespace Engine {
 
+void SceneLoadProgress::Report(float fraction) {
+    std::unique_lock lock(m_Mutex);
+    m_Fraction = std::clamp(fraction, 0.0f, 1.0f);
+    const int report = ++m_Reports;
+    m_Changed.notify_all();
+    m_Changed.wait(lock, [&] { return !m_Lockstep || m_Taken >= report; });
+}
+
+void SceneLoadProgress::Finish() {
+    std::lock_guard lock(m_Mutex);
+    m_Fraction = 1;
+    m_Finished = true;
+    m_Changed.notify_all();
+}
+
+float SceneLoadProgress::Fraction() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Lockstep ? m_SeenFraction : m_Fraction;
+}
+
+bool SceneLoadProgress::Finished() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Lockstep ? m_SeenFinished : m_Finished;
+}
+
+void SceneLoadProgress::SetLockstep() {
+    std::lock_guard lock(m_Mutex);
+    m_Lockstep = true;
+}
+
+void SceneLoadProgress::Step() {
+    std::unique_lock lock(m_Mutex);
+    if (!m_Lockstep)
+        return;
+    m_Changed.wait(lock, [&] { return m_Finished || m_Reports > m_Taken; });
+    m_SeenFraction = m_Fraction;
+    m_SeenFinished = m_Finished;
+    m_Taken = m_Reports;
+    m_Changed.notify_all();
+}
+
+void SceneLoadProgress::Release() {
+    std::lock_guard lock(m_Mutex);
+    if (m_Lockstep) {
+        m_SeenFraction = m_Fraction;
+        m_SeenFinished = m_Finished;
+    }
+    m_Lockstep = false;
+    m_Changed.notify_all();
+}
+
 AsyncSceneLoad::~AsyncSceneLoad() {
+    m_Progress.Release();
     if (m_Worker.joinable())
         m_Worker.join();
 }

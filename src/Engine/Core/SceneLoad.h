@@ -2,8 +2,9 @@
 #pragma once
 
 #include <any>
-#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -12,13 +13,37 @@ namespace Engine {
 class Scene;
 
 // Reported by a scene's preparation step from its worker thread, 0..1.
+// In lockstep (a run on a virtual clock, where frame N must be the same frame on every machine) the
+// main thread sees the preparation move one reported step per frame: each Report waits until the
+// main thread's next Step has taken it, and Step waits until the preparation reached its next Report
+// or its end. Report from the preparation's own thread, so the steps come in one order.
 class SceneLoadProgress {
 public:
-    void Report(float fraction) { m_Fraction.store(fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction)); }
-    float Fraction() const { return m_Fraction.load(); }
+    void Report(float fraction);
+    // The fraction as the main thread sees it (in lockstep: as of its last Step).
+    float Fraction() const;
+    // The preparation returned (in lockstep: as of the main thread's last Step).
+    bool Finished() const;
+
+    // Worker side: the preparation returned; its fraction is 1.
+    void Finish();
+    // Main thread: from now on the preparation moves one reported step per Step.
+    void SetLockstep();
+    // Main thread, in lockstep: waits for the preparation's next Report or its end, then lets it go on.
+    void Step();
+    // Ends the lockstep for good, so a preparation nobody steps any more can run to its end.
+    void Release();
 
 private:
-    std::atomic<float> m_Fraction{0};
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    float m_Fraction = 0;
+    bool m_Finished = false;
+    int m_Reports = 0;     // reports made so far
+    int m_Taken = 0;       // reports the main thread has taken; a report beyond these waits
+    bool m_Lockstep = false;
+    float m_SeenFraction = 0;
+    bool m_SeenFinished = false;
 };
 
 struct SceneDefinition {
@@ -47,12 +72,11 @@ public:
 
 private:
     friend class Runtime;
-    bool IsPrepared() const { return m_Prepared.load(); }
+    bool IsPrepared() const { return m_Progress.Finished(); }
 
     int m_BuildIndex;
     bool m_AllowActivation = true;
     bool m_Done = false;
-    std::atomic<bool> m_Prepared{false};
     SceneLoadProgress m_Progress;
     std::any m_Result;
     std::thread m_Worker;

@@ -7,6 +7,9 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +43,19 @@ bool OpenWindow(const WindowOptions& options, int samples, SDL_Window** window, 
         return false;
     }
     return true;
+}
+
+// "" when written, else the system's reason.
+std::string WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr)
+        return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed)
+        return std::strerror(written ? errno : writeErrno);
+    return {};
 }
 
 std::optional<Key> MapKey(SDL_Keycode code) {
@@ -225,12 +241,17 @@ bool WindowHost::SaveScreenshot(const std::filesystem::path& file) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up, PNG rows top-down.
+    // GL rows run bottom-up, PNG rows top-down. Encoded in memory, so a failed write can say why.
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4);
+    const int encoded = stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4);
     stbi_flip_vertically_on_write(0);
-    if (!ok) {
-        LogError("Cannot write the screenshot " + file.string());
+    m_ScreenshotError = encoded ? WriteFile(file, png) : "the frame could not be encoded as PNG";
+    if (!m_ScreenshotError.empty()) {
+        LogError("Cannot write the screenshot " + file.string() + ": " + m_ScreenshotError);
         return false;
     }
     Log("Screenshot saved to " + file.string());

@@ -50,8 +50,13 @@ public:
     int Run(int maxFrames = 0);
     // Saves the next presented frame (the one drawn by the next Step) as PNG.
     void RequestScreenshot(std::filesystem::path file) { m_ScreenshotFile = std::move(file); }
-    // Reads the current back buffer into a PNG file now; false with a logged error on failure.
+    // Reads the current back buffer into a PNG file now; false on failure, with the reason in
+    // ScreenshotError (and the log).
     bool SaveScreenshot(const std::filesystem::path& file);
+    // Why the last screenshot was not written ("" when it was).
+    const std::string& ScreenshotError() const { return m_ScreenshotError; }
+    // The virtual clock driving the runtime (virtual time only, else null).
+    VirtualClock* GetVirtualClock() const { return m_VirtualClock.get(); }
 
     // The clear colour shown where nothing is drawn.
     static constexpr float CLEAR_COLOR[4] = {0.55f, 0.75f, 0.95f, 1.0f};
@@ -71,6 +76,7 @@ private:
     int m_Samples = 0;
     double m_LastPresent = 0;
     std::filesystem::path m_ScreenshotFile;
+    std::string m_ScreenshotError;
 };
 
 } // namespace Engine
