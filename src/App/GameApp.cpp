@@ -19,6 +19,11 @@
 #include "Engine/Host/WindowHost.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
+#include "Sdk/MediationSettings.h"
+#include "Modules/CheatCode.h"
+#include "Modules/GoogleSheetToCSV.h"
+#include "Services/Online/TimeServerModule.h"
+#include "Services/Online/UserLocationIP.h"
 #include "Services/SecureStoreSecrets.h"
 #include "Utils/RandomUtils.h"
 
@@ -188,6 +193,19 @@ Engine::WallTime ClockStart(const SimulationSettings& simulation) {
     return std::chrono::system_clock::now();
 }
 
+// Settings and files that the engine and the services read only once the scenes run: checked here,
+// before anything is built or written, so that a bad value stops start-up instead of a wake.
+void CheckSettingsReadLater(const Engine::Settings& settings, const std::filesystem::path& assets) {
+    Engine::HttpOptions::FromSettings(settings);
+    for (const char* text : {Tavo::TimeServerModule::URL_SETTING, Tavo::UserLocationIP::URL_SETTING,
+                             TavoModules::GoogleSheetToCSV::BASE_URL_SETTING, TavoModules::CheatCode::PASSWORD_SETTING})
+        settings.String(text, "");
+    settings.Bool("render.showRawColors", false);
+    std::string error;
+    if (!Sdk::MediationSettings::FromConfigFile(assets / "config" / "sdk.json", &error))
+        throw Engine::SettingsError(error);
+}
+
 } // namespace
 
 GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
@@ -220,9 +238,10 @@ int GameApp::Run(const CommandLine& options) {
         facebook = Sdk::FacebookSettings::Load(assets / "config" / "sdk.json");
         kochava = Sdk::KochavaSettings::Load(assets / "config" / "sdk.json");
         scene = LoadGameData(assets);
+        CheckSettingsReadLater(settings, assets);
     } catch (const Engine::SettingsError& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
-        return 1;
+        return EXIT_USAGE;
     }
 
     Engine::RuntimeOptions runtimeOptions;
@@ -268,6 +287,8 @@ int GameApp::Run(const CommandLine& options) {
         runtime.App().SetPlatform(host.platform);
         AddSystems(runtime, settings);
         SceneCatalogue::Register(runtime, scene);
+        // Start-up lasts until the game scene has run its first frame.
+        runtime.SetStartupChecks(true);
         runtime.LoadSceneNow(GameScene::LOADING_BUILD_INDEX);
         bool finishing = false;
         if (player) {
@@ -281,8 +302,11 @@ int GameApp::Run(const CommandLine& options) {
             const bool last = finishing || (frameLimit > 0 && frame == frameLimit - 1);
             if (last && !options.screenshot.empty())
                 screenshot(options.screenshot);
+            const bool inGame = runtime.ActiveScene() && runtime.ActiveScene()->BuildIndex() == GameScene::GAME_BUILD_INDEX;
             if (!step() || finishing || s_StopRequested.load())
                 break;
+            if (inGame)
+                runtime.SetStartupChecks(false);
         }
         runtime.Quit();
     };
@@ -310,6 +334,9 @@ int GameApp::Run(const CommandLine& options) {
                 return !runtime.App().QuitRequested();
             }, [](const std::string&) {});
         }
+    } catch (const Engine::StartupError& e) {
+        std::fprintf(stderr, "spotless: start-up failed: %s\n", e.what());
+        return EXIT_USAGE;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
         return 1;

@@ -8,10 +8,22 @@
 
 namespace App {
 
+namespace {
+
+// More levels than a player meets in years of play; each one costs memory while the game runs.
+constexpr size_t MAX_LEVELS = 1000;
+// Two turns a second either way: faster, and the object is a blur the player cannot aim at.
+constexpr float MAX_ROTATION_SPEED = 720;
+
+} // namespace
+
 LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
     auto catalogue = Engine::ConfigFile::LoadRecord<LevelCatalogue>(file);
     if (catalogue.levels.empty())
         throw Engine::SettingsError(file.string() + ": field 'levels' must list at least one level");
+    if (catalogue.levels.size() > MAX_LEVELS)
+        throw Engine::SettingsError(file.string() + ": field 'levels' lists " + std::to_string(catalogue.levels.size()) +
+                                    " levels; at most " + std::to_string(MAX_LEVELS) + " are allowed");
     const auto& shapes = LevelShapes::Names();
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
         const LevelEntry& level = catalogue.levels[i];
@@ -20,6 +32,8 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
             throw Engine::SettingsError(where + "shape' is \"" + level.shape + "\", not a known shape");
         if (!(level.size > 0.5f && level.size < 50.0f))
             throw Engine::SettingsError(where + "size' must be between 0.5 and 50");
+        if (!(level.rotationSpeed >= -MAX_ROTATION_SPEED && level.rotationSpeed <= MAX_ROTATION_SPEED))
+            throw Engine::SettingsError(where + "rotationSpeed' must be between -720 and 720 (degrees a second)");
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
     }

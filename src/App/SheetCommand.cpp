@@ -61,12 +61,7 @@ std::optional<std::string> Download(const std::string& address, std::string& err
     Engine::HttpOptions http;
     try {
         settings = Engine::Settings::Load(Engine::AssetPaths::FindAssetsDir() / "config" / "settings.json");
-        http.connectTimeoutSeconds =
-            settings.Number("http.connectTimeoutSeconds", http.connectTimeoutSeconds);
-        http.totalTimeoutSeconds = settings.Number("http.totalTimeoutSeconds", http.totalTimeoutSeconds);
-        const double maxBody = settings.Number("http.maxBodyBytes", static_cast<double>(http.maxBodyBytes));
-        if (maxBody >= 0)
-            http.maxBodyBytes = static_cast<std::size_t>(maxBody);
+        http = Engine::HttpOptions::FromSettings(settings);
     } catch (const Engine::SettingsError& e) {
         error = e.what();
         return std::nullopt;

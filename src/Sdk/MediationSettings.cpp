@@ -9,6 +9,9 @@ namespace Sdk {
 namespace {
 
 constexpr const char* SECTION = "mediation";
+constexpr double MAX_WAIT_SECONDS = 60;
+constexpr double MAX_AD_SECONDS = 600;
+constexpr double MAX_REWARD_AMOUNT = 1000000;
 
 bool Fail(std::string* error, const std::string& message) {
     if (error)
@@ -19,21 +22,19 @@ bool Fail(std::string* error, const std::string& message) {
 } // namespace
 
 bool MediationSettings::Validate(std::string* error) const {
-    auto nonNegative = [&](double value, const char* field) {
-        return value >= 0 ? true : Fail(error, std::string(SECTION) + "." + field + ": must not be negative");
-    };
-    auto fraction = [&](double value, const char* field) {
-        return value >= 0 && value <= 1
+    // Bounds a real network stays within; past them a wait or an ad would never end in a session.
+    auto within = [&](double value, double max, const char* field) {
+        return value >= 0 && value <= max
                    ? true
-                   : Fail(error, std::string(SECTION) + "." + field + ": must be between 0 and 1");
+                   : Fail(error, std::string(SECTION) + "." + field + ": must be between 0 and " +
+                                     std::to_string(static_cast<int>(max)));
     };
-    return nonNegative(initDelaySeconds, "initDelaySeconds") &&
-           nonNegative(loadLatencySeconds, "loadLatencySeconds") && fraction(fillRate, "fillRate") &&
-           fraction(displayFailRate, "displayFailRate") &&
-           nonNegative(interstitialSeconds, "interstitialSeconds") &&
-           nonNegative(rewardedSeconds, "rewardedSeconds") &&
-           (rewardAmount >= 0 ? true
-                              : Fail(error, std::string(SECTION) + ".rewardAmount: must not be negative"));
+    return within(initDelaySeconds, MAX_WAIT_SECONDS, "initDelaySeconds") &&
+           within(loadLatencySeconds, MAX_WAIT_SECONDS, "loadLatencySeconds") && within(fillRate, 1, "fillRate") &&
+           within(displayFailRate, 1, "displayFailRate") &&
+           within(interstitialSeconds, MAX_AD_SECONDS, "interstitialSeconds") &&
+           within(rewardedSeconds, MAX_AD_SECONDS, "rewardedSeconds") &&
+           within(rewardAmount, MAX_REWARD_AMOUNT, "rewardAmount");
 }
 
 std::optional<MediationSettings> MediationSettings::FromConfigFile(const std::filesystem::path& file,

@@ -2,6 +2,9 @@
 #include "Services/ServicesConfig.h"
 
 #include "Engine/Core/ConfigFile.h"
+#include "Services/Analytics/AnalyticABTestModule.h"
+
+#include <set>
 
 namespace Tavo {
 
@@ -11,6 +14,32 @@ const std::vector<std::string>& ServicesConfig::RequiredFields() {
         "EcpmAds",         "EcpmAdsWaterfall", "ApplovinConfig",  "kochavaConfig"};
     return fields;
 }
+
+namespace {
+
+bool HasNoId(const AdsPlatformConfig& ids) {
+    return ids.appID.empty() && ids.interstitialID.empty() && ids.bannerID.empty() && ids.rewardID.empty();
+}
+
+// What the A/B controller would refuse (and end the application for) at its start is refused here.
+void CheckAbTests(const ServicesConfig& config, const std::string& file) {
+    std::set<std::string> keys;
+    for (size_t i = 0; i < config.abTestConfigs.size(); ++i) {
+        const ABTestConfig& test = config.abTestConfigs[i];
+        std::string first;
+        AnalyticABTestModule::CheckConfig(test, [&](const std::string& fault) {
+            if (first.empty())
+                first = fault;
+        });
+        if (first.empty() && !keys.insert(test.KeyName).second)
+            first = "Duplicate key name";
+        if (!first.empty())
+            throw Engine::SettingsError(file + ": field 'abTestConfigs[" + std::to_string(i) + "]' (\"" +
+                                        test.KeyName + "\") is not a valid A/B test: " + first);
+    }
+}
+
+} // namespace
 
 ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
     const std::string text = Engine::ConfigFile::ReadText(file);
@@ -26,6 +55,10 @@ ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
     auto config = Engine::FromJsonText<ServicesConfig>(text, &error);
     if (!config)
         throw Engine::SettingsError(file.string() + ": field " + error);
+    CheckAbTests(*config, file.string());
+    if (!config->IsNoAds && HasNoId(config->ApplovinConfig.android) && HasNoId(config->ApplovinConfig.ios))
+        throw Engine::SettingsError(file.string() +
+                                    ": field 'ApplovinConfig' holds no ad id at all: set the ids, or IsNoAds to true");
     return std::move(*config);
 }
 

@@ -229,6 +229,41 @@ TEST_F(RuntimeTest, AnExceptionInOneComponentIsLoggedAndTheOthersGoOn) {
     EXPECT_EQ(world.Logs().Count(Engine::LogType::Exception, "frame step: boom"), 2);
 }
 
+class WakeThrower : public Engine::Component {
+protected:
+    void OnWake() override { throw std::runtime_error("no config"); }
+};
+
+// During start-up a failed wake or scene build ends the run: nothing may step a half-built object.
+TEST_F(RuntimeTest, AtStartUpAFailedWakeOrSceneBuildIsThrownNotPassedOver) {
+    world.Runtime().SetStartupChecks(true);
+    Recorder* after = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        scene.CreateObject("Hub").AddComponent<WakeThrower>();
+        after = &scene.CreateObject("Later").AddComponent<Recorder>();
+    }, false);
+    world.AddScene(1, [](Engine::Scene&) { throw std::runtime_error("no level"); }, false);
+    EXPECT_THROW(
+        {
+            try {
+                world.Runtime().LoadSceneNow(0);
+            } catch (const Engine::StartupError& e) {
+                EXPECT_STREQ(e.what(), "wake of Hub: no config");
+                throw;
+            }
+        },
+        Engine::StartupError);
+    EXPECT_TRUE(journal.empty()) << "nothing woke after the failed wake";
+    EXPECT_THROW(world.Runtime().LoadSceneNow(1), Engine::StartupError);
+
+    // Once the game runs, the same faults are logged and the rest goes on.
+    world.Runtime().SetStartupChecks(false);
+    world.Runtime().LoadSceneNow(0);
+    world.Step(1);
+    EXPECT_EQ(after->frames, 1);
+    EXPECT_EQ(world.Logs().Count(Engine::LogType::Exception, "wake: no config"), 1);
+}
+
 TEST_F(RuntimeTest, PhysicsStepsFollowScaledTimeInFixedSteps) {
     struct Counter : Engine::Component {
         int steps = 0;

@@ -423,7 +423,9 @@ TEST_F(MediationSettingsTest, BadFilesAreRefusedWithTheFieldNamed) {
     const Case cases[] = {
         {R"({"mediation":{"fillRate":"high"}})", "mediation.fillRate"},
         {R"({"mediation":{"fillRate":1.5}})", "mediation.fillRate: must be between 0 and 1"},
-        {R"({"mediation":{"loadLatencySeconds":-1}})", "mediation.loadLatencySeconds: must not be negative"},
+        {R"({"mediation":{"loadLatencySeconds":-1}})", "mediation.loadLatencySeconds: must be between 0 and 60"},
+        {R"({"mediation":{"interstitialSeconds":1e12}})", "mediation.interstitialSeconds: must be between 0 and 600"},
+        {R"({"mediation":{"seed":-1}})", "mediation.seed: number out of range"},
         {R"({"mediation":)", "sdk.json"},
         {R"([1,2])", "must hold an object"},
     };

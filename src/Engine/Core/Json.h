@@ -94,13 +94,42 @@ template <class BasicJsonType, class T> void WriteMember(BasicJsonType& j, const
         j[name] = value;
 }
 
-// Whether an integer JSON value fits the integer type T (nlohmann's own conversion would cut it).
-template <class T, class BasicJsonType> bool IntegerFits(const BasicJsonType& value) {
-    if (value.is_number_unsigned())
-        return std::in_range<T>(value.template get<std::uint64_t>());
-    if (value.is_number_integer())
-        return std::in_range<T>(value.template get<std::int64_t>());
-    return true;
+// A JSON number read into a number member must fit it: out of range, a conversion is undefined (a
+// double into an int or a float) or silently cuts the value (a 64-bit integer into 32 bits).
+template <class T, class BasicJsonType> bool FitsNumber(const BasicJsonType& j) {
+    using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number_float())
+            return true;
+        const double v = j.template get<double>();
+        return v >= static_cast<double>(Limits::lowest()) && v <= static_cast<double>(Limits::max());
+    } else {
+        if (j.is_number_unsigned())
+            return std::in_range<T>(j.template get<std::uint64_t>());
+        if (j.is_number_integer())
+            return std::in_range<T>(j.template get<std::int64_t>());
+        // The bounds are powers of two, exact as doubles; NaN fails both comparisons.
+        const double v = j.template get<double>();
+        return v > (Limits::is_signed ? -std::ldexp(1.0, Limits::digits) - 1 : -1.0) &&
+               v < std::ldexp(1.0, Limits::digits);
+    }
+}
+
+template <class T> constexpr bool IS_NUMBER = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+template <class T> constexpr bool IS_NUMBER_LIST = false;
+template <class E, class A> constexpr bool IS_NUMBER_LIST<std::vector<E, A>> = IS_NUMBER<E>;
+
+template <class T, class BasicJsonType> void RequireFits(const BasicJsonType& j) {
+    if constexpr (IS_NUMBER<T>) {
+        if (j.is_number() && !FitsNumber<T>(j))
+            throw JsonError({}, "number out of range");
+    } else if constexpr (IS_NUMBER_LIST<T>) {
+        if (!j.is_array())
+            return;
+        for (size_t i = 0; i < j.size(); ++i)
+            if (j[i].is_number() && !FitsNumber<typename T::value_type>(j[i]))
+                throw JsonError({}, "number out of range at [" + std::to_string(i) + "]");
+    }
 }
 
 template <class BasicJsonType, class T>
@@ -110,10 +139,8 @@ void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defau
         out = defaultValue;
         return;
     }
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
-        if (!IntegerFits<T>(*it))
-            throw JsonError(name, "value out of range");
     try {
+        RequireFits<T>(*it);
         it->get_to(out);
     } catch (const JsonError& e) {
         throw JsonError(e.Path().empty() ? std::string(name) : std::string(name) + "." + e.Path(),
@@ -147,7 +174,7 @@ template <class T> bool NumberFromText(const std::string& text, T& out) {
 // An integral number: integers in range, a float without fraction in range, a text holding one.
 template <class T, class BasicJsonType> bool IntegerFrom(const BasicJsonType& value, T& out) {
     if (value.is_number_integer() || value.is_number_unsigned()) {
-        if (!IntegerFits<T>(value))
+        if (!FitsNumber<T>(value))
             return false;
         out = value.template get<T>();
         return true;

@@ -33,15 +33,7 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)) {
     if (m_Options.dataDir.empty())
         m_Options.dataDir = AssetPaths::DefaultDataDir();
     m_App.SetEditor(m_Options.editor);
-    HttpOptions http;
-    const Settings& settings = m_Options.settings;
-    http.connectTimeoutSeconds = settings.Number("http.connectTimeoutSeconds", http.connectTimeoutSeconds);
-    http.totalTimeoutSeconds = settings.Number("http.totalTimeoutSeconds", http.totalTimeoutSeconds);
-    const double maxBody = settings.Number("http.maxBodyBytes", static_cast<double>(http.maxBodyBytes));
-    if (maxBody < 0)
-        throw SettingsError(settings.File().string() + ": field 'http.maxBodyBytes' must not be negative");
-    http.maxBodyBytes = static_cast<size_t>(maxBody);
-    m_Http = std::make_unique<HttpClient>(http);
+    m_Http = std::make_unique<HttpClient>(HttpOptions::FromSettings(m_Options.settings));
     m_Prefs = Preferences::Open(m_Options.dataDir);
     if (!m_Prefs)
         throw std::runtime_error("cannot open the preferences store in " + m_Options.dataDir.string());
@@ -84,6 +76,8 @@ void Runtime::Invoke(Component& component, void (Component::*callback)(), const 
     try {
         (component.*callback)();
     } catch (const std::exception& e) {
+        if (m_StartupChecks && callback == &Component::OnWake)
+            throw StartupError(std::string(what) + " of " + component.Object().Name() + ": " + e.what());
         LogException(std::string(what) + ": " + e.what(), component.Object().Name());
     } catch (...) {
         LogException(std::string(what) + ": unknown exception", component.Object().Name());
@@ -355,6 +349,8 @@ void Runtime::BuildScene(int buildIndex, std::any& prepared) {
             try {
                 definition.build(*m_Active, prepared);
             } catch (const std::exception& e) {
+                if (m_StartupChecks)
+                    throw StartupError("building the scene " + definition.name + ": " + e.what());
                 LogException(std::string("scene build: ") + e.what());
             }
         }

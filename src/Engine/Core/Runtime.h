@@ -19,9 +19,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace Engine {
+
+// An exception escaped a component's wake or a scene build while start-up was being checked.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct RuntimeOptions {
     std::shared_ptr<IClock> clock;           // default: the real clock
@@ -107,6 +114,10 @@ public:
     void Quit();
     bool HasQuit() const { return m_HasQuit; }
 
+    // On while the game starts: an exception escaping a component's wake or a scene build is then not
+    // logged and passed over but thrown on as a StartupError, so nothing runs on a half-built object.
+    void SetStartupChecks(bool on) { m_StartupChecks = on; }
+
     // Off: frames run without the systems' Render step (an offline run that only keeps captured frames).
     void SetRenderEnabled(bool enabled) { m_RenderEnabled = enabled; }
     bool IsRenderEnabled() const { return m_RenderEnabled; }
@@ -168,6 +179,7 @@ private:
     bool m_Paused = false;
     bool m_HasQuit = false;
     bool m_RenderEnabled = true;
+    bool m_StartupChecks = false;
     Runtime* m_Previous = nullptr;
 };
 

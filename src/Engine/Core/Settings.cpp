@@ -5,6 +5,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Engine {
@@ -61,36 +65,72 @@ std::optional<std::string> Settings::FromEnvironment(std::string_view path) cons
     return std::string(value);
 }
 
+namespace {
+
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+// "a number", "a number from 1 to 600", "a whole number from 0 to 16".
+std::string Expected(const char* kind, double min, double max, double unboundedMin, double unboundedMax) {
+    std::string text = kind;
+    if (min > unboundedMin || max < unboundedMax)
+        text += " from " + NumberText(min) + " to " + NumberText(max);
+    return text;
+}
+
+} // namespace
+
+std::string Settings::FileName() const { return m_File.empty() ? std::string("settings") : m_File.string(); }
+
 void Settings::Fail(std::string_view path, std::string_view expected) const {
-    std::string where = m_File.empty() ? std::string("settings") : m_File.string();
-    throw SettingsError(where + ": field '" + std::string(path) + "' must be " + std::string(expected) +
+    throw SettingsError(FileName() + ": field '" + std::string(path) + "' must be " + std::string(expected) +
                         " (or set " + EnvironmentName(path) + ")");
+}
+
+void Settings::FailEnvironment(std::string_view path, const std::string& value, std::string_view expected) const {
+    throw SettingsError(EnvironmentName(path) + ": '" + value + "' must be " + std::string(expected) +
+                        " (it overrides the field '" + std::string(path) + "' of " + FileName() + ")");
 }
 
 bool Settings::Has(std::string_view path) const { return FromEnvironment(path) || Find(path) != nullptr; }
 
 double Settings::Number(std::string_view path, double fallback) const {
+    return Number(path, fallback, -DBL_MAX, DBL_MAX);
+}
+
+double Settings::Number(std::string_view path, double fallback, double min, double max) const {
+    return ReadNumber(path, min, max, false, Expected("a number", min, max, -DBL_MAX, DBL_MAX)).value_or(fallback);
+}
+
+int Settings::Integer(std::string_view path, int fallback) const { return Integer(path, fallback, INT_MIN, INT_MAX); }
+
+int Settings::Integer(std::string_view path, int fallback, int min, int max) const {
+    const auto value = ReadNumber(path, min, max, true, Expected("a whole number", min, max, INT_MIN, INT_MAX));
+    // In range already, so the cast is defined.
+    return value ? static_cast<int>(*value) : fallback;
+}
+
+std::optional<double> Settings::ReadNumber(std::string_view path, double min, double max, bool whole,
+                                           const std::string& expected) const {
+    // NaN fails every comparison and infinity the bounds: only finite values in range pass.
+    auto acceptable = [&](double value) { return value >= min && value <= max && (!whole || value == std::floor(value)); };
     if (auto env = FromEnvironment(path)) {
         char* end = nullptr;
         errno = 0;
-        double value = std::strtod(env->c_str(), &end);
-        if (env->empty() || *end != '\0' || errno != 0)
-            Fail(path, "a number");
+        const double value = std::strtod(env->c_str(), &end);
+        if (env->empty() || *end != '\0' || errno != 0 || !acceptable(value))
+            FailEnvironment(path, *env, expected);
         return value;
     }
     const auto* node = Find(path);
     if (node == nullptr)
-        return fallback;
-    if (!node->is_number())
-        Fail(path, "a number");
+        return std::nullopt;
+    if (!node->is_number() || !acceptable(node->get<double>()))
+        Fail(path, expected);
     return node->get<double>();
-}
-
-int Settings::Integer(std::string_view path, int fallback) const {
-    const double value = Number(path, fallback);
-    if (value != static_cast<double>(static_cast<int>(value)))
-        Fail(path, "a whole number");
-    return static_cast<int>(value);
 }
 
 bool Settings::Bool(std::string_view path, bool fallback) const {
@@ -99,7 +139,7 @@ bool Settings::Bool(std::string_view path, bool fallback) const {
             return true;
         if (*env == "0" || *env == "false")
             return false;
-        Fail(path, "true or false");
+        FailEnvironment(path, *env, "true or false");
     }
     const auto* node = Find(path);
     if (node == nullptr)

@@ -29,6 +29,10 @@ public:
     // (in the file or the environment): SettingsError naming the file, the field and what was expected.
     double Number(std::string_view path, double fallback) const;
     int Integer(std::string_view path, int fallback) const;
+    // As above, and the value must lie in [min, max]: the message names the range. A value from the
+    // environment that is refused is blamed on the variable, not on the file.
+    double Number(std::string_view path, double fallback, double min, double max) const;
+    int Integer(std::string_view path, int fallback, int min, int max) const;
     bool Bool(std::string_view path, bool fallback) const;
     std::string String(std::string_view path, const std::string& fallback) const;
     // As String, but absent is an error too.
@@ -44,7 +48,12 @@ public:
 private:
     const nlohmann::ordered_json* Find(std::string_view path) const;
     std::optional<std::string> FromEnvironment(std::string_view path) const;
+    std::optional<double> ReadNumber(std::string_view path, double min, double max, bool whole,
+                                     const std::string& expected) const;
+    std::string FileName() const;
     [[noreturn]] void Fail(std::string_view path, std::string_view expected) const;
+    [[noreturn]] void FailEnvironment(std::string_view path, const std::string& value,
+                                      std::string_view expected) const;
 
     std::filesystem::path m_File;
     nlohmann::ordered_json m_Json = nlohmann::ordered_json::object();

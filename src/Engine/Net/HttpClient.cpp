@@ -17,6 +17,10 @@ namespace Engine {
 namespace {
 
 constexpr long MAX_REDIRECTS = 5;
+constexpr double MIN_TIMEOUT_SECONDS = 1;
+constexpr double MAX_TIMEOUT_SECONDS = 600;
+constexpr double MIN_BODY_BYTES = 1024;
+constexpr double MAX_BODY_BYTES = 1024.0 * 1024 * 1024;
 constexpr int BLOCKING_WAIT_MS = 100;
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 
@@ -119,6 +123,18 @@ struct HttpClient::Transfer {
         return bytes;
     }
 };
+
+HttpOptions HttpOptions::FromSettings(const Settings& settings) {
+    HttpOptions http;
+    http.connectTimeoutSeconds = settings.Number("http.connectTimeoutSeconds", http.connectTimeoutSeconds,
+                                                 MIN_TIMEOUT_SECONDS, MAX_TIMEOUT_SECONDS);
+    http.totalTimeoutSeconds = settings.Number("http.totalTimeoutSeconds", http.totalTimeoutSeconds,
+                                               MIN_TIMEOUT_SECONDS, MAX_TIMEOUT_SECONDS);
+    // Whole and within the cap's range, so the conversion is exact.
+    http.maxBodyBytes = static_cast<std::size_t>(settings.Number(
+        "http.maxBodyBytes", static_cast<double>(http.maxBodyBytes), MIN_BODY_BYTES, MAX_BODY_BYTES));
+    return http;
+}
 
 HttpClient::HttpClient(HttpOptions options) : m_Options(options) {
     EnsureCurlGlobalInit();

@@ -1,6 +1,7 @@
 // Non-blocking HTTP GET on libcurl's multi interface, pumped once per frame by the engine.
 #pragma once
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Net/HttpRequest.h"
 #include "Engine/Net/HttpResult.h"
 
@@ -19,6 +20,10 @@ struct HttpOptions {
     double connectTimeoutSeconds = 10;
     double totalTimeoutSeconds = 30;
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
+
+    // The "http" section: timeouts from 1 s to 10 min, a body cap from 1 KiB to 1 GiB. Throws
+    // SettingsError naming the field (or the environment variable) and the range.
+    static HttpOptions FromSettings(const Settings& settings);
 };
 
 // Main thread only. Get starts a transfer and returns at once; Poll (once per frame) moves every

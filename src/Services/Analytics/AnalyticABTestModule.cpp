@@ -33,58 +33,57 @@ bool IsDevelopmentMode() {
 AnalyticABTestModule::AnalyticABTestModule(IDataService& data) : m_Data(data) {}
 
 bool AnalyticABTestModule::Validate(const ABTestConfig& config) const {
-    const std::string& key = config.KeyName;
-    bool valid = true;
-    if (IsBlank(key)) {
-        LogAbError("Key name is empty");
-        valid = false;
-    }
-    if (m_Configs.contains(key)) {
+    bool valid = CheckConfig(config, LogAbError);
+    if (m_Configs.contains(config.KeyName)) {
         LogAbError("Duplicate key name");
         valid = false;
     }
-    const std::vector<std::string>& names = config.ListEventsAB;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (IsBlank(names[i])) {
-            LogAbError("event name is empty:" + key);
-            valid = false;
-        }
-        if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
-            names.begin() + static_cast<std::ptrdiff_t>(i)) {
-            LogAbError("Duplicate event name:" + key);
-            valid = false;
-        }
-    }
     const std::vector<int32_t>& ratios = config.ListRandomRatio;
-    if (names.size() != ratios.size()) {
-        LogAbError("Event array and ratio array are not same size:" + key);
-        valid = false;
-    }
-    if (ratios.empty()) {
-        LogAbError("Sum ratio = 0:" + key);
-        return false;
-    }
-    // Summed wide: hostile weights must not overflow, and weights that cancel out are still caught.
-    int64_t sum = 0;
-    for (size_t i = 0; i < ratios.size(); ++i) {
+    for (size_t i = 0; i < ratios.size(); ++i)
         if (ratios[i] == 0) {
             // A weight list longer than the variant list has no name at that position.
-            const std::string name = i < names.size() ? names[i] : std::string();
-            Engine::LogWarning("AB ratio = 0: " + key + "," + name + " (warning)");
+            const std::string name = i < config.ListEventsAB.size() ? config.ListEventsAB[i] : std::string();
+            Engine::LogWarning("AB ratio = 0: " + config.KeyName + "," + name + " (warning)");
         }
+    return valid;
+}
+
+bool AnalyticABTestModule::CheckConfig(const ABTestConfig& config,
+                                       const std::function<void(const std::string&)>& report) {
+    const std::string& key = config.KeyName;
+    bool valid = true;
+    auto fault = [&](const std::string& text) {
+        report(text);
+        valid = false;
+    };
+    if (IsBlank(key))
+        fault("Key name is empty");
+    const std::vector<std::string>& names = config.ListEventsAB;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (IsBlank(names[i]))
+            fault("event name is empty:" + key);
+        if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
+            names.begin() + static_cast<std::ptrdiff_t>(i))
+            fault("Duplicate event name:" + key);
+    }
+    const std::vector<int32_t>& ratios = config.ListRandomRatio;
+    if (names.size() != ratios.size())
+        fault("Event array and ratio array are not same size:" + key);
+    // Summed wide: hostile weights must not overflow. A negative weight has no meaning in a draw.
+    int64_t sum = 0;
+    for (size_t i = 0; i < ratios.size(); ++i) {
+        if (ratios[i] < 0)
+            fault("ratio is negative:" + key);
         sum += ratios[i];
     }
-    if (sum == 0) {
-        LogAbError("Sum ratio = 0:" + key);
+    if (sum <= 0) {
+        fault("Sum ratio = 0:" + key);
         return false;
     }
     // A forced variant must name one of the variants, or the report and the stored value would
     // point outside the list.
-    if (config.IsForceValue &&
-        (config.ForceValue < 0 || static_cast<size_t>(config.ForceValue) >= names.size())) {
-        LogAbError("Force value is out of range:" + key);
-        valid = false;
-    }
+    if (config.IsForceValue && (config.ForceValue < 0 || static_cast<size_t>(config.ForceValue) >= names.size()))
+        fault("Force value is out of range:" + key);
     return valid;
 }
 

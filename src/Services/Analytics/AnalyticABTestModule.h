@@ -3,6 +3,7 @@
 
 #include "Services/Analytics/IAnalyticABTestService.h"
 
+#include <functional>
 #include <map>
 
 namespace Tavo {
@@ -27,6 +28,10 @@ public:
 
     // The storage key of the version code a variant was drawn with.
     static std::string VersionKey(const std::string& key) { return "Ver" + key; }
+    // The rules one test's configuration must follow on its own (a key, distinct non-blank variant
+    // names, one weight of at least 0 per variant and a positive sum, a forced variant in the list);
+    // each fault goes to `report`. True when there is none.
+    static bool CheckConfig(const ABTestConfig& config, const std::function<void(const std::string&)>& report);
 
 private:
     // Logs every fault of the configuration; true when there is none.
