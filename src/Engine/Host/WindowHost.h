@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Host/FrameFences.h"
 
 #include <filesystem>
 #include <memory>
@@ -71,6 +72,7 @@ private:
     int m_Samples = 0;
     double m_LastPresent = 0;
     std::filesystem::path m_ScreenshotFile;
+    std::unique_ptr<FrameFences> m_FrameFences; // released before the context
 };
 
 } // namespace Engine
