@@ -1,4 +1,4 @@
-// Colour writes to a 100k-vertex mesh: the cost of finding and recording the changed range that an upload
+// Colour writes to a 100k-vertex mesh: the cost of finding and recording the changed ranges that an upload
 // sends. Target (optimised build): a whole-array write with a small changed patch stays under 0.5 ms.
 #include "Engine/Render/Mesh.h"
 
@@ -33,8 +33,8 @@ void BM_WholeArrayWithChangedPatch(benchmark::State& state) {
         for (size_t i = 0; i < patch; ++i)
             colors[50000 + i] = glm::vec4(1 - shade, shade, 0, 1);
         mesh->SetColors(colors);
-        Engine::IndexRange range = mesh->TakeColorUpload();
-        benchmark::DoNotOptimize(range);
+        Engine::IndexRanges ranges = mesh->TakeColorUpload();
+        benchmark::DoNotOptimize(ranges);
     }
     state.SetItemsProcessed(state.iterations() * VERTICES);
 }
@@ -49,8 +49,8 @@ void BM_SingleVertexWrites(benchmark::State& state) {
         shade = shade >= 1 ? 0 : shade + 0.01f;
         for (uint32_t i = 0; i < count; ++i)
             mesh->SetColor(20000 + i * 7, glm::vec4(1 - shade, shade, 0, 1));
-        Engine::IndexRange range = mesh->TakeColorUpload();
-        benchmark::DoNotOptimize(range);
+        Engine::IndexRanges ranges = mesh->TakeColorUpload();
+        benchmark::DoNotOptimize(ranges);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

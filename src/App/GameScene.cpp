@@ -17,6 +17,7 @@
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleEffect.h"
+#include "Engine/Render/PointBlockTree.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/PlayArea.h"
@@ -51,6 +52,7 @@
 #include "Services/ServicesController.h"
 
 #include <any>
+#include <future>
 
 namespace App {
 
@@ -64,35 +66,55 @@ const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
 const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
 const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
 
-struct PreparedLevel {
-    LevelEntry entry;
+// A level's mesh (vertices in spatial order, with its point tree for the cleaner) and its ray-cast tree.
+struct LevelBuild {
     std::shared_ptr<Engine::Mesh> mesh;
     std::shared_ptr<const Engine::CollisionMesh> collider;
 };
+struct PreparedLevel {
+    LevelEntry entry;
+    // Ready for the level the game opens; the others may still be under way on their own threads.
+    std::shared_future<LevelBuild> build;
+};
 using PreparedLevels = std::vector<PreparedLevel>;
 
-// Heavy work for the loading screen: every level's mesh and its ray-cast tree.
-PreparedLevels PrepareLevels(const LevelCatalogue& catalogue, Engine::SceneLoadProgress& progress) {
-    PreparedLevels prepared;
-    const float count = static_cast<float>(catalogue.levels.size());
-    for (size_t i = 0; i < catalogue.levels.size(); ++i) {
-        const LevelEntry& entry = catalogue.levels[i];
-        MeshData data = *LevelShapes::Build(entry.shape, entry.size); // shapes were checked at load
-        auto mesh = std::make_shared<Engine::Mesh>(entry.name);
-        std::vector<glm::vec4> albedo;
-        albedo.reserve(data.albedo.size());
-        for (const glm::vec3& c : data.albedo)
-            albedo.emplace_back(c, 1.0f);
-        Engine::CollisionMeshData collision{data.positions, data.indices};
-        mesh->SetPositions(std::move(data.positions));
-        mesh->SetNormals(std::move(data.normals));
-        mesh->SetIndices(std::move(data.indices));
-        mesh->SetSecondaryColors(std::move(albedo));
-        mesh->SetAllColors(Cleaner::DIRT_COLOR);
-        progress.Report((static_cast<float>(i) + 0.5f) / count);
-        prepared.push_back({entry, mesh, Engine::CollisionMesh::Build(std::move(collision))});
-        progress.Report((static_cast<float>(i) + 1.0f) / count);
-    }
+LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progress) {
+    MeshData data = *LevelShapes::Build(entry.shape, entry.size); // shapes were checked at load
+    data.SortSpatially();
+    auto mesh = std::make_shared<Engine::Mesh>(entry.name);
+    std::vector<glm::vec4> albedo;
+    albedo.reserve(data.albedo.size());
+    for (const glm::vec3& c : data.albedo)
+        albedo.emplace_back(c, 1.0f);
+    Engine::CollisionMeshData collision{data.positions, data.indices};
+    mesh->SetPositions(std::move(data.positions));
+    mesh->SetNormals(std::move(data.normals));
+    mesh->SetIndices(std::move(data.indices));
+    mesh->SetSecondaryColors(std::move(albedo));
+    mesh->SetAllColors(Cleaner::DIRT_COLOR);
+    mesh->SetPointTree(Engine::PointBlockTree::Build(mesh->Positions()));
+    if (progress != nullptr)
+        progress->Report(0.5f);
+    LevelBuild built{mesh, Engine::CollisionMesh::Build(std::move(collision))};
+    if (progress != nullptr)
+        progress->Report(1.0f);
+    return built;
+}
+
+// Heavy work for the loading screen: the opening level's meshes and trees, and only those, are waited
+// for; the other levels are built in parallel behind it, each joined when the game first needs it.
+PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress) {
+    const std::vector<LevelEntry>& levels = options.levels.levels;
+    PreparedLevels prepared(levels.size());
+    if (levels.empty())
+        return prepared;
+    const size_t opening = options.openingLevel < levels.size() ? options.openingLevel : 0;
+    std::promise<LevelBuild> first;
+    first.set_value(BuildLevel(levels[opening], &progress));
+    prepared[opening] = {levels[opening], first.get_future().share()};
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (i != opening)
+            prepared[i] = {levels[i], std::async(std::launch::async, BuildLevel, levels[i], nullptr).share()};
     return prepared;
 }
 
@@ -100,9 +122,11 @@ Engine::Prefab LevelPrefab(const PreparedLevel& level) {
     auto material = std::make_shared<Engine::Material>(Engine::ShaderKind::Grime, WHITE);
     return Engine::Prefab{level.entry.name, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1),
                           [level, material](SceneObject& root) {
+                              // Waits here, at a fixed point of the game, if this level is still being built.
+                              const LevelBuild& built = level.build.get();
                               root.SetTag(PlayerController::TARGET_TAG);
-                              root.AddComponent<Engine::MeshRenderer>(level.mesh, material);
-                              root.AddComponent<Engine::MeshCollider>(level.collider);
+                              root.AddComponent<Engine::MeshRenderer>(built.mesh, material);
+                              root.AddComponent<Engine::MeshCollider>(built.collider);
                               root.AddComponent<PlayerMovement>().rotationSpeed = level.entry.rotationSpeed;
                           }};
 }
@@ -376,7 +400,7 @@ Engine::SceneDefinition GameScene::Game(GameSceneOptions options) {
     auto shared = std::make_shared<GameSceneOptions>(std::move(options));
     return Engine::SceneDefinition{
         "Game",
-        [shared](Engine::SceneLoadProgress& progress) -> std::any { return PrepareLevels(shared->levels, progress); },
+        [shared](Engine::SceneLoadProgress& progress) -> std::any { return PrepareLevels(*shared, progress); },
         [shared](Engine::Scene& scene, std::any& prepared) {
             const auto* levels = std::any_cast<PreparedLevels>(&prepared);
             if (levels == nullptr || levels->empty()) {

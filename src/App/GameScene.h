@@ -19,6 +19,9 @@ struct GameSceneOptions {
     std::shared_ptr<Tavo::ServicesConfig> services;
     std::shared_ptr<Tavo::GameConfig> game;
     LevelCatalogue levels;
+    // The level (index into `levels`) the game opens first: its preparation comes first, and the loading
+    // scene waits for that one only. A hint read from the store before loading; any value is safe.
+    size_t openingLevel = 0;
 };
 
 class GameScene {
@@ -27,7 +30,8 @@ public:
     static constexpr int GAME_BUILD_INDEX = 1;
 
     static Engine::SceneDefinition Loading();
-    // The level meshes and their colliders are made in the preparation step, on the loader's worker thread.
+    // The level meshes and their colliders are made in the preparation step, on the loader's worker thread
+    // (the opening level) and on threads of their own behind it (the others).
     static Engine::SceneDefinition Game(GameSceneOptions options);
 };
 

@@ -1,5 +1,7 @@
-// Mesh data bounds and fitting.
+// Mesh data bounds, fitting and vertex order.
 #include "App/MeshData.h"
+
+#include <meshoptimizer.h>
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +32,29 @@ void MeshData::FitOnGround(float size) {
     const glm::vec3 centre((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f);
     for (auto& p : positions)
         p = (p - centre) * scale;
+}
+
+namespace {
+template <typename T>
+void Remap(std::vector<T>& stream, const std::vector<unsigned int>& remap) {
+    if (stream.size() != remap.size())
+        return; // an absent stream stays absent
+    std::vector<T> sorted(stream.size());
+    meshopt_remapVertexBuffer(sorted.data(), stream.data(), stream.size(), sizeof(T), remap.data());
+    stream = std::move(sorted);
+}
+} // namespace
+
+void MeshData::SortSpatially() {
+    if (positions.empty())
+        return;
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    std::vector<unsigned int> remap(positions.size());
+    meshopt_spatialSortRemap(remap.data(), &positions[0].x, positions.size(), sizeof(glm::vec3));
+    Remap(positions, remap);
+    Remap(normals, remap);
+    Remap(albedo, remap);
+    meshopt_remapIndexBuffer(indices.data(), indices.data(), indices.size(), remap.data());
 }
 
 } // namespace App

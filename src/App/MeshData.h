@@ -20,6 +20,9 @@ struct MeshData {
     glm::vec3 Max() const;
     // Moves and scales the positions so the bounds sit on y = 0, centred on x and z, at most `size` across.
     void FitOnGround(float size);
+    // Reorders the vertices along a space-filling curve (the triangles stay the same), so that vertices
+    // near each other in space sit near each other in the arrays.
+    void SortSpatially();
 };
 
 } // namespace App

@@ -4,8 +4,10 @@
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Game/CleaningKernel.h"
 #include "Game/GameManager.h"
 
+#include <algorithm>
 #include <span>
 
 void Cleaner::OnEnable() {
@@ -34,6 +36,13 @@ void Cleaner::StartGame() {
     m_MeshObject = holder->Object().GetHandle();
     m_Vertices = m_Mesh->Positions();
     m_Colors.assign(m_Vertices.size(), DIRT_COLOR);
+    // A mesh that came without a tree (not made by the level preparation) gets one here.
+    m_Tree = m_Mesh->PointTree();
+    if (m_Tree == nullptr)
+        m_Tree = Engine::PointBlockTree::Build(m_Vertices);
+    m_Blocks.resize(m_Tree->BlockCount());
+    m_CleanCount = static_cast<size_t>(
+        std::count_if(m_Colors.begin(), m_Colors.end(), [](const glm::vec4& c) { return c.g > CLEAN_GREEN; }));
     UpdateMesh();
 }
 
@@ -44,37 +53,62 @@ void Cleaner::ColorVertecis(const glm::vec3& position) {
 
     // The object's pose now, once per step, so a moving or turning object is cleaned where it is.
     const glm::mat4 toWorld = object->GetTransform().LocalToWorldMatrix();
-    const float radius = cleaningRadius;
-    size_t cleanCount = 0;
-    bool mud = false;
-    const size_t n = m_Vertices.size();
-    for (size_t i = 0; i < n; ++i) {
-        const glm::vec3 world = glm::vec3(toWorld * glm::vec4(m_Vertices[i], 1.0f));
-        const float d = glm::distance(world, position);
-        glm::vec4& c = m_Colors[i];
-        if (d < radius) {
-            if (c.r > MUD_RED)
-                mud = true;
-            const float t = 1.0f - d / radius;
-            c = c + (CLEAN_COLOR - c) * t;
-        }
-        if (c.g > CLEAN_GREEN)
-            ++cleanCount;
-    }
     // Every dirty vertex under the spray asks the mud effect to play at the hit point; playing is
     // idempotent, so once per step is the same.
-    if (mud)
-        if (Engine::ParticleEffect* effect = mudParticles.Get()) {
-            effect->GetTransform().SetPosition(position);
-            effect->Play();
-        }
+    if (CleanAround(toWorld, position))
+        PlayMud(position);
 
-    s_Clean = static_cast<float>(cleanCount) / static_cast<float>(n);
+    s_Clean = static_cast<float>(m_CleanCount) / static_cast<float>(m_Vertices.size());
     m_OnClean.Raise(s_Clean);
     if (s_Clean >= WIN_FRACTION)
         if (GameManager* manager = GameManager::Instance())
             manager->GameOver();
-    UpdateMesh();
+}
+
+bool Cleaner::CleanAround(const glm::mat4& toWorld, const glm::vec3& position) {
+    const CleaningKernel::Spray spray{toWorld, position, cleaningRadius};
+    const size_t blocks = m_Tree->BlockCount();
+    size_t found = m_Tree->Query(toWorld, position, cleaningRadius, m_Blocks.data());
+    // A spray over most of the object: a straight pass over every block beats following the list.
+    const bool dense = found * 100 > blocks * DENSE_SHARE_PERCENT;
+    if (dense)
+        found = blocks;
+
+    CleaningKernel::Outcome outcome;
+    // Consecutive touched blocks make one run of colours for the mesh.
+    CleaningKernel::Touched run;
+    size_t runLastBlock = 0;
+    auto flush = [this, &run] {
+        if (!run.Empty())
+            m_Mesh->SetColors(static_cast<uint32_t>(run.first),
+                              std::span<const glm::vec4>(m_Colors.data() + run.first, run.end - run.first));
+    };
+    const bool meshFits = m_Mesh != nullptr && m_Mesh->VertexCount() == m_Colors.size();
+    for (size_t k = 0; k < found; ++k) {
+        const size_t block = dense ? k : m_Blocks[k];
+        const CleaningKernel::Touched touched = CleaningKernel::Block(spray, *m_Tree, block, m_Colors.data(), outcome);
+        if (touched.Empty())
+            continue;
+        if (!run.Empty() && block == runLastBlock + 1) {
+            run.end = touched.end;
+        } else {
+            if (meshFits)
+                flush();
+            run = touched;
+        }
+        runLastBlock = block;
+    }
+    if (meshFits)
+        flush();
+    m_CleanCount = static_cast<size_t>(static_cast<ptrdiff_t>(m_CleanCount) + outcome.cleanChange);
+    return outcome.mud;
+}
+
+void Cleaner::PlayMud(const glm::vec3& position) {
+    if (Engine::ParticleEffect* effect = mudParticles.Get()) {
+        effect->GetTransform().SetPosition(position);
+        effect->Play();
+    }
 }
 
 void Cleaner::UpdateMesh() {

@@ -1,11 +1,15 @@
 // The dirt state of the level's object: every vertex starts red (dirt) and is blended towards green
 // (clean) around each spray hit; the clean fraction goes to the HUD and ends the level at nine tenths.
+// A step costs what the spray touches: a block tree over the mesh's own positions (built with the level)
+// picks the blocks of vertices that may be within reach, the clean count is kept as vertices change, and
+// only the touched runs of colours go to the mesh.
 #pragma once
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/ParticleEffect.h"
+#include "Engine/Render/PointBlockTree.h"
 #include "Game/Notification.h"
 
 #include <glm/glm.hpp>
@@ -46,7 +50,7 @@ public:
     void StartGame();
     // One cleaning step around the world-space hit point.
     void ColorVertecis(const glm::vec3& position);
-    // Writes the colours into the mesh.
+    // Writes all colours into the mesh.
     void UpdateMesh();
 
     const std::vector<glm::vec3>& Vertices() const { return m_Vertices; }
@@ -59,6 +63,13 @@ protected:
     void OnDisable() override;
 
 private:
+    // When the tree leaves more than this share of the blocks, every block is scanned in order instead.
+    static constexpr size_t DENSE_SHARE_PERCENT = 60;
+
+    // Blends the vertices near the hit point; returns whether a hit vertex was still muddy.
+    bool CleanAround(const glm::mat4& toWorld, const glm::vec3& position);
+    void PlayMud(const glm::vec3& position);
+
     static inline float s_Clean = 0;
 
     Notification<float> m_OnClean;
@@ -68,4 +79,7 @@ private:
     Engine::Handle<Engine::SceneObject> m_TaregtObject;
     // The object whose pose places the vertices: the one carrying the mesh.
     Engine::Handle<Engine::SceneObject> m_MeshObject;
+    std::shared_ptr<const Engine::PointBlockTree> m_Tree; // over m_Vertices
+    std::vector<uint32_t> m_Blocks;                       // the tree's answer, sized once per level
+    size_t m_CleanCount = 0;
 };

@@ -134,7 +134,7 @@ TEST_P(RenderGuiTest, DrawsVertexColoursParticlesAndTheBackground) {
     ASSERT_EQ(png->Height(), HEIGHT);
     EXPECT_EQ(renderer->Stats().meshesDrawn, 1);
     EXPECT_EQ(renderer->Stats().particlesDrawn, 1);
-    EXPECT_TRUE(mesh->ColorDirtyRange().Empty());
+    EXPECT_TRUE(mesh->ColorDirtyRanges().Empty());
 
     // The quad spans x and y from -1 to 1 at 5 units: about 55 pixels either side of the centre.
     const Rgb left = png->At(62, 160), right = png->At(118, 160);

@@ -31,17 +31,17 @@ std::shared_ptr<Engine::Mesh> RedMesh(int vertices) {
 struct ColorWrite {
     const char* name;
     std::function<void(Engine::Mesh&)> write;
-    Engine::IndexRange expected;
+    Engine::IndexRanges expected;
 };
 
 class MeshColorRangeTest : public ::testing::TestWithParam<ColorWrite> {};
 
-TEST_P(MeshColorRangeTest, MarksExactlyTheWrittenRangeUntilUploaded) {
+TEST_P(MeshColorRangeTest, MarksExactlyTheWrittenRangesUntilUploaded) {
     auto mesh = RedMesh(64);
     GetParam().write(*mesh);
-    EXPECT_EQ(mesh->ColorDirtyRange(), GetParam().expected);
+    EXPECT_EQ(mesh->ColorDirtyRanges(), GetParam().expected);
     EXPECT_EQ(mesh->TakeColorUpload(), GetParam().expected);
-    EXPECT_TRUE(mesh->ColorDirtyRange().Empty());
+    EXPECT_TRUE(mesh->ColorDirtyRanges().Empty());
     EXPECT_TRUE(mesh->TakeColorUpload().Empty());
 }
 
@@ -51,13 +51,13 @@ const ColorWrite COLOR_WRITES[] = {
          for (uint32_t i = 10; i <= 20; ++i)
              m.SetColor(i, GREEN);
      },
-     {10, 11}},
+     {{10, 11}}},
     {"run_10_to_20",
      [](Engine::Mesh& m) {
          const std::vector<glm::vec4> run(11, GREEN);
          m.SetColors(10, run);
      },
-     {10, 11}},
+     {{10, 11}}},
     {"whole_array_changed_10_to_20",
      [](Engine::Mesh& m) {
          std::vector<glm::vec4> all(m.Colors());
@@ -65,17 +65,33 @@ const ColorWrite COLOR_WRITES[] = {
              all[i] = GREEN;
          m.SetColors(all);
      },
-     {10, 11}},
+     {{10, 11}}},
     {"whole_array_unchanged",
      [](Engine::Mesh& m) { m.SetColors(std::vector<glm::vec4>(m.Colors())); },
-     {0, 0}},
+     {}},
     {"two_writes_apart",
      [](Engine::Mesh& m) {
          m.SetColor(30, GREEN);
          m.SetColor(5, GREEN);
      },
-     {5, 26}},
-    {"last_vertex", [](Engine::Mesh& m) { m.SetColor(63, GREEN); }, {63, 1}},
+     {{5, 1}, {30, 1}}},
+    {"touching_runs_join",
+     [](Engine::Mesh& m) {
+         const std::vector<glm::vec4> run(4, GREEN);
+         m.SetColors(18, run);
+         m.SetColors(10, run);
+         m.SetColors(14, run);
+     },
+     {{10, 12}}},
+    {"overlapping_run_swallows_two",
+     [](Engine::Mesh& m) {
+         m.SetColor(8, GREEN);
+         m.SetColor(12, GREEN);
+         m.SetColor(40, GREEN);
+         m.SetColors(7, std::vector<glm::vec4>(10, GREEN));
+     },
+     {{7, 10}, {40, 1}}},
+    {"last_vertex", [](Engine::Mesh& m) { m.SetColor(63, GREEN); }, {{63, 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, MeshColorRangeTest, ::testing::ValuesIn(COLOR_WRITES),
@@ -95,7 +111,7 @@ TEST(MeshTest, WrittenColoursAreKeptAndGeometryChangesResendEverything) {
     mesh->RecalculateNormals();
     EXPECT_GT(mesh->GeometryVersion(), version);
     // A geometry upload sends all colours, so no separate range is left.
-    EXPECT_TRUE(mesh->ColorDirtyRange().Empty());
+    EXPECT_TRUE(mesh->ColorDirtyRanges().Empty());
 }
 
 TEST(MeshTest, RefusesDataThatDoesNotFitTheVertices) {
@@ -108,7 +124,7 @@ TEST(MeshTest, RefusesDataThatDoesNotFitTheVertices) {
     EXPECT_THROW(mesh->SetNormals(std::vector<glm::vec3>(9)), std::invalid_argument);
     EXPECT_THROW(mesh->SetSecondaryColors(std::vector<glm::vec4>(3)), std::invalid_argument);
     // Nothing was changed by the refused writes.
-    EXPECT_TRUE(mesh->ColorDirtyRange().Empty());
+    EXPECT_TRUE(mesh->ColorDirtyRanges().Empty());
     EXPECT_EQ(mesh->Colors()[7], RED);
 }
 

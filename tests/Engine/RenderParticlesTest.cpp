@@ -187,7 +187,7 @@ TEST(RendererHeadlessTest, KeepsTheObjectsAndDoesNoGpuWork) {
     EXPECT_EQ(renderer.Stats().frames, 0);
     EXPECT_EQ(mesh->Gpu(), nullptr);
     // The change waits for a GPU that never comes; nothing is lost.
-    EXPECT_EQ(mesh->ColorDirtyRange(), (Engine::IndexRange{3, 1}));
+    EXPECT_EQ(mesh->ColorDirtyRanges(), (Engine::IndexRanges{{3, 1}}));
     EXPECT_GT(effect->ParticleCount(), 0u);
 }
 

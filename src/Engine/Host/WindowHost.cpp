@@ -99,6 +99,7 @@ WindowHost::WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOption
         }
     }
     m_Context = context;
+    m_FrameFences = std::make_unique<FrameFences>();
     SDL_GL_SetSwapInterval(m_Options.virtualTime ? 0 : 1);
     SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
     SDL_StartTextInput();
@@ -120,6 +121,7 @@ WindowHost::WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOption
 
 WindowHost::~WindowHost() {
     m_Runtime.reset(); // components may release GL objects
+    m_FrameFences.reset();
     SDL_StopTextInput();
     if (m_Context)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
@@ -222,8 +224,10 @@ bool WindowHost::Step() {
         SaveScreenshot(m_ScreenshotFile);
         m_ScreenshotFile.clear();
     }
-    if (draw)
+    if (draw) {
         SDL_GL_SwapWindow(m_Window);
+        m_FrameFences->FramePresented();
+    }
     CapFrameRate();
     return !m_Runtime->App().QuitRequested();
 }

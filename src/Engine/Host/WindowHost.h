@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Host/FrameFences.h"
 
 #include <filesystem>
 #include <memory>
@@ -77,6 +78,7 @@ private:
     double m_LastPresent = 0;
     std::filesystem::path m_ScreenshotFile;
     std::string m_ScreenshotError;
+    std::unique_ptr<FrameFences> m_FrameFences; // released before the context
 };
 
 } // namespace Engine

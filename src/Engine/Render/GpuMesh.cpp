@@ -1,4 +1,4 @@
-// Uploads a mesh to GL buffers; colour changes go through glBufferSubData for the changed range only.
+// Uploads a mesh to GL buffers; colour changes go through glBufferSubData for the changed ranges only.
 #include "Engine/Render/GpuMesh.h"
 
 #include "Engine/Render/GpuContext.h"
@@ -92,14 +92,15 @@ size_t GpuMesh::Sync(Mesh& mesh) {
         return sent;
     }
 
-    const IndexRange range = mesh.TakeColorUpload();
-    if (range.Empty())
+    const IndexRanges ranges = mesh.TakeColorUpload();
+    if (ranges.Empty())
         return 0;
     glBindBuffer(GL_ARRAY_BUFFER, m_Colors);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first * COLOR_SIZE),
-                    static_cast<GLsizeiptr>(range.count * COLOR_SIZE), mesh.Colors().data() + range.first);
+    for (const IndexRange& range : ranges)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first * COLOR_SIZE),
+                        static_cast<GLsizeiptr>(range.count * COLOR_SIZE), mesh.Colors().data() + range.first);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return range.count * COLOR_SIZE;
+    return ranges.Total() * COLOR_SIZE;
 }
 
 void GpuMesh::Draw() const {

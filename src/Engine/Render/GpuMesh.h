@@ -22,7 +22,7 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     // Brings the GPU copy up to date: everything after a geometry change (or on a new context), else
-    // only the changed colour range. Returns the bytes sent.
+    // only the changed colour ranges. Returns the bytes sent.
     size_t Sync(Mesh& mesh);
     // Draws the triangles with the vertex array bound. Needs a Sync first.
     void Draw() const;

@@ -2,6 +2,7 @@
 #include "Engine/Render/Mesh.h"
 
 #include "Engine/Render/GpuMesh.h"
+#include "Engine/Render/PointBlockTree.h"
 
 #include <stdexcept>
 
@@ -18,7 +19,7 @@ Mesh::~Mesh() = default;
 Mesh::Mesh(const Mesh& other)
     : m_Name(other.m_Name), m_Positions(other.m_Positions), m_Normals(other.m_Normals),
       m_Colors(other.m_Colors), m_SecondaryColors(other.m_SecondaryColors), m_Indices(other.m_Indices),
-      m_Bounds(other.m_Bounds) {}
+      m_Bounds(other.m_Bounds), m_PointTree(other.m_PointTree) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other)
@@ -30,6 +31,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     m_SecondaryColors = other.m_SecondaryColors;
     m_Indices = other.m_Indices;
     m_Bounds = other.m_Bounds;
+    m_PointTree = other.m_PointTree;
     GeometryChanged();
     return *this;
 }
@@ -37,7 +39,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
 void Mesh::GeometryChanged() {
     ++m_GeometryVersion;
     // A geometry upload sends every colour as well.
-    m_ColorDirty = {};
+    m_ColorDirty.Clear();
 }
 
 void Mesh::SetPositions(std::vector<glm::vec3> positions) {
@@ -45,6 +47,7 @@ void Mesh::SetPositions(std::vector<glm::vec3> positions) {
         throw std::invalid_argument("mesh " + m_Name + ": too many vertices for 32-bit indices");
     const bool resized = positions.size() != m_Positions.size();
     m_Positions = std::move(positions);
+    m_PointTree.reset();
     if (resized) {
         m_Normals.assign(m_Positions.size(), glm::vec3(0));
         m_Colors.assign(m_Positions.size(), WHITE);
@@ -125,10 +128,17 @@ void Mesh::SetAllColors(const glm::vec4& color) {
     m_ColorDirty.Include(0, static_cast<uint32_t>(m_Colors.size()));
 }
 
-IndexRange Mesh::TakeColorUpload() {
-    const IndexRange range = m_ColorDirty;
-    m_ColorDirty = {};
-    return range;
+IndexRanges Mesh::TakeColorUpload() {
+    const IndexRanges ranges = m_ColorDirty;
+    m_ColorDirty.Clear();
+    return ranges;
+}
+
+void Mesh::SetPointTree(std::shared_ptr<const PointBlockTree> tree) {
+    if (tree != nullptr && tree->PointCount() != m_Positions.size())
+        throw std::invalid_argument("mesh " + m_Name + ": a point tree over " + std::to_string(tree->PointCount()) +
+                                    " points for " + std::to_string(m_Positions.size()) + " vertices");
+    m_PointTree = std::move(tree);
 }
 
 void Mesh::RecalculateNormals() {

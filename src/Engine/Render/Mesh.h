@@ -1,9 +1,9 @@
 // A triangle mesh: positions, normals, one RGBA colour per vertex (plus an optional second colour), 32-bit
-// indices and bounds. Colour writes remember the changed range so that an upload sends only that range.
+// indices and bounds. Colour writes remember the changed ranges so that an upload sends only those.
 #pragma once
 
 #include "Engine/Render/Bounds.h"
-#include "Engine/Render/IndexRange.h"
+#include "Engine/Render/IndexRanges.h"
 
 #include <glm/glm.hpp>
 
@@ -16,6 +16,7 @@
 namespace Engine {
 
 class GpuMesh;
+class PointBlockTree;
 
 class Mesh {
 public:
@@ -49,8 +50,9 @@ public:
     // Empty, or one per vertex; std::invalid_argument otherwise.
     void SetSecondaryColors(std::vector<glm::vec4> colors);
 
-    // One per vertex (std::invalid_argument otherwise). Only the run between the first and the last
-    // changed entry is marked for upload.
+    // One per vertex (std::invalid_argument otherwise). Compares the whole array: only the run between
+    // the first and the last changed entry is marked for upload. Writers that know what they changed use
+    // the ranged form below instead.
     void SetColors(std::span<const glm::vec4> colors);
     // Writes colors to vertices first .. first + size - 1 (std::out_of_range past the end).
     void SetColors(uint32_t first, std::span<const glm::vec4> colors);
@@ -63,9 +65,15 @@ public:
     const Bounds& GetBounds() const { return m_Bounds; }
 
     // Colours changed since the last upload.
-    IndexRange ColorDirtyRange() const { return m_ColorDirty; }
-    // The range an upload has to send, forgetting it (the renderer calls this when it uploads).
-    IndexRange TakeColorUpload();
+    const IndexRanges& ColorDirtyRanges() const { return m_ColorDirty; }
+    // The ranges an upload has to send, forgetting them (the renderer calls this when it uploads).
+    IndexRanges TakeColorUpload();
+
+    // A spatial index over the positions, built with the mesh off the main thread; null when none was
+    // built. Shared by copies (it never changes), dropped when the positions change.
+    const std::shared_ptr<const PointBlockTree>& PointTree() const { return m_PointTree; }
+    // Must be built over this mesh's positions; std::invalid_argument when the counts differ.
+    void SetPointTree(std::shared_ptr<const PointBlockTree> tree);
     // Bumped by every change except colour writes; the GPU copy is rebuilt when it moves.
     uint64_t GeometryVersion() const { return m_GeometryVersion; }
 
@@ -83,7 +91,8 @@ private:
     std::vector<glm::vec4> m_SecondaryColors;
     std::vector<uint32_t> m_Indices;
     Bounds m_Bounds;
-    IndexRange m_ColorDirty;
+    IndexRanges m_ColorDirty;
+    std::shared_ptr<const PointBlockTree> m_PointTree;
     uint64_t m_GeometryVersion = 1;
     std::unique_ptr<GpuMesh> m_Gpu;
 };

@@ -1,0 +1,137 @@
+// Building the block tree and walking it with a world-space box test.
+#include "Engine/Render/PointBlockTree.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace Engine {
+
+namespace {
+
+// Relative allowance for rounding: the cleaning step's transform, difference, squares and square root
+// each round once or twice (about 2^-24 each), as does the box test itself; 1e-5 is over a hundred
+// times that.
+constexpr float ROUNDING = 1e-5f;
+
+struct MinMax {
+    glm::vec3 lo{std::numeric_limits<float>::infinity()};
+    glm::vec3 hi{-std::numeric_limits<float>::infinity()};
+    void Add(const glm::vec3& p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    void Add(const MinMax& other) {
+        lo = glm::min(lo, other.lo);
+        hi = glm::max(hi, other.hi);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const PointBlockTree> PointBlockTree::Build(std::span<const glm::vec3> points) {
+    std::shared_ptr<PointBlockTree> tree(new PointBlockTree());
+    tree->m_PointCount = points.size();
+    const size_t blocks = (points.size() + BLOCK - 1) / BLOCK;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    tree->m_X.assign(blocks * BLOCK, nan);
+    tree->m_Y.assign(blocks * BLOCK, nan);
+    tree->m_Z.assign(blocks * BLOCK, nan);
+    if (blocks == 0)
+        return tree;
+
+    // Points with a NaN or infinite coordinate never come within a finite distance of anything in the
+    // step's arithmetic, so the boxes leave them out.
+    std::vector<MinMax> level(blocks);
+    float largest = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3& p = points[i];
+        tree->m_X[i] = p.x;
+        tree->m_Y[i] = p.y;
+        tree->m_Z[i] = p.z;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            continue;
+        level[i / BLOCK].Add(p);
+        largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    }
+    tree->m_LargestCoordinate = largest;
+
+    auto boxes = [](const std::vector<MinMax>& bounds) {
+        std::vector<Box> out(bounds.size());
+        for (size_t i = 0; i < bounds.size(); ++i)
+            // Halved first: the sum of two large coordinates could overflow.
+            out[i] = {bounds[i].lo * 0.5f + bounds[i].hi * 0.5f, bounds[i].hi * 0.5f - bounds[i].lo * 0.5f};
+        return out;
+    };
+    for (;;) {
+        tree->m_Levels.push_back(boxes(level));
+        if (level.size() == 1)
+            break;
+        std::vector<MinMax> up((level.size() + FANOUT - 1) / FANOUT);
+        for (size_t i = 0; i < level.size(); ++i)
+            up[i / FANOUT].Add(level[i]);
+        level = std::move(up);
+    }
+    return tree;
+}
+
+size_t PointBlockTree::BlockSize(size_t block) const {
+    const size_t begin = block * BLOCK;
+    return std::min(BLOCK, m_PointCount - begin);
+}
+
+size_t PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, float radius,
+                             uint32_t* blocks) const {
+    if (m_Levels.empty())
+        return 0;
+    const glm::mat3 linear(toWorld);
+    const glm::vec3 shift(toWorld[3]);
+    glm::mat3 stretch; // |linear|: how far a box's half size reaches along each world axis
+    for (int c = 0; c < 3; ++c)
+        stretch[c] = glm::abs(linear[c]);
+    // The largest world coordinate the step computes, bounding its absolute rounding error.
+    const glm::vec3 rowSums = stretch * glm::vec3(1);
+    const float reach = std::max({rowSums.x, rowSums.y, rowSums.z}) * m_LargestCoordinate;
+    const glm::vec3 far = glm::max(glm::abs(shift), glm::abs(point));
+    const float scale = reach + std::max({far.x, far.y, far.z}) + std::abs(radius);
+    const float limit = radius + ROUNDING * scale;
+    const float limit2 = limit * limit;
+
+    // A node is visited unless its world box is surely farther than the limit (NaN visits it; so does a
+    // block without a finite point, whose box is empty, harmlessly).
+    auto mayReach = [&](const Box& box) {
+        const glm::vec3 centre = linear * box.centre + shift;
+        const glm::vec3 half = stretch * box.half;
+        const glm::vec3 gap = glm::max(glm::abs(point - centre) - half, glm::vec3(0));
+        return !(glm::dot(gap, gap) > limit2) && !(limit < 0);
+    };
+
+    // Depth first, children pushed last to first so that blocks come out in increasing order.
+    struct Entry {
+        uint32_t level;
+        uint32_t index;
+    };
+    std::array<Entry, 64 * FANOUT> stack;
+    size_t top = 0;
+    const uint32_t rootLevel = static_cast<uint32_t>(m_Levels.size() - 1);
+    stack[top++] = {rootLevel, 0};
+    size_t found = 0;
+    while (top > 0) {
+        const Entry entry = stack[--top];
+        if (!mayReach(m_Levels[entry.level][entry.index]))
+            continue;
+        if (entry.level == 0) {
+            blocks[found++] = entry.index;
+            continue;
+        }
+        const size_t below = m_Levels[entry.level - 1].size();
+        const size_t first = static_cast<size_t>(entry.index) * FANOUT;
+        const size_t last = std::min(first + FANOUT, below);
+        for (size_t child = last; child-- > first;)
+            stack[top++] = {entry.level - 1, static_cast<uint32_t>(child)};
+    }
+    return found;
+}
+
+} // namespace Engine
