@@ -5,6 +5,8 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Framework/Controllers.h"
+#include "Framework/Game.h"
+#include "Framework/Pool.h"
 #include "Game/Cleaner.h"
 #include "Services/ServicesController.h"
 
@@ -84,6 +86,11 @@ int GameManager::Stars() {
     return 0;
 }
 
+float GameManager::FullAdsTimeCondition() {
+    const float delay = Tavo::Pool::Get<Tavo::Game>().timeDelayFullAds;
+    return delay > 0 ? delay : FULL_ADS_TIME_CONDITION;
+}
+
 // The only two places where the game reaches the services hub. Without a registered hub (a scene built
 // without services) there is nothing to ask.
 void GameManager::ShowBanner() {
@@ -93,5 +100,5 @@ void GameManager::ShowBanner() {
 
 void GameManager::RequestInterstitial() {
     if (auto* services = Tavo::Controllers::Get<Tavo::ServicesController>())
-        services->ShowFullAdsWithTime(FULL_ADS_TIME_CONDITION);
+        services->ShowFullAdsWithTime(FullAdsTimeCondition());
 }

@@ -17,7 +17,7 @@ class SceneObject;
 class GameManager : public Engine::Component {
 public:
     static constexpr const char* LEVEL_KEY = "Level";
-    // Seconds of real time that must separate two interstitials.
+    // Seconds of real time that must separate two interstitials, unless the A/B test has set its own.
     static constexpr float FULL_ADS_TIME_CONDITION = 30.0f;
 
     // The live manager (set when it wakes), or null.
@@ -48,6 +48,9 @@ public:
     void GameOver();
     // The star grade (0..3) of the current clean level.
     static int Stars();
+    // The gap the win's interstitial asks for: the Game record's timeDelayFullAds once the A/B test controller
+    // has set it (it starts at 0), FULL_ADS_TIME_CONDITION before.
+    static float FullAdsTimeCondition();
 
 protected:
     void OnWake() override;

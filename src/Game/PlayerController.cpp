@@ -48,6 +48,7 @@ void PlayerController::SetPerfect(bool value) {
 
 void PlayerController::FingerDown() {
     m_IsPressing = true;
+    m_StepTime = CLEANING_STEP_SECONDS / 2;
     ShowAim(true);
 }
 
@@ -149,6 +150,15 @@ void PlayerController::SetCameraLocalPosition(bool isDefault) {
     t.SetLocalPosition(local + (target - local) * cameraSpeed);
 }
 
+// A press starts with half a step in hand, so frame times that jitter about the step still give one step a
+// frame; the clock's longest frame bounds the steps a stalled frame catches up.
+int PlayerController::DueCleaningSteps() {
+    m_StepTime += GetRuntime().GetTime().DeltaTime();
+    const int steps = static_cast<int>(std::floor(m_StepTime / CLEANING_STEP_SECONDS));
+    m_StepTime -= steps * CLEANING_STEP_SECONDS;
+    return steps;
+}
+
 void PlayerController::ColorMesh() {
     if (!m_IsPressing) {
         SetVolumes(0, 0);
@@ -164,6 +174,7 @@ void PlayerController::ColorMesh() {
     if (muzzle == nullptr)
         return;
     const Engine::Transform& from = muzzle->GetTransform();
+    const int steps = DueCleaningSteps();
     const auto hit = Engine::Physics::Raycast(from.Position(), from.Forward(), RAY_LENGTH);
     if (!hit)
         return; // nothing changes this frame
@@ -172,8 +183,10 @@ void PlayerController::ColorMesh() {
     const glm::vec3 point = hit->point;
     const float distance = hit->distance;
 
+    // Every step at this frame's hit point; a step that wins the level ends the spraying (GameOver).
     if (Cleaner* cleaner = m_Cleaner.Get())
-        cleaner->ColorVertecis(point);
+        for (int i = 0; i < steps && m_IsPressing; ++i)
+            cleaner->ColorVertecis(point);
     if (Engine::ParticleEffect* splash = splashParticles.Get()) {
         if (splash->IsStopped())
             splash->Play();

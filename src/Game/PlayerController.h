@@ -28,6 +28,8 @@ public:
     static constexpr float HIT_VOLUME_ON_TARGET = 0.5f;
     static constexpr float IDLE_VOLUME_OFF_TARGET = 1.0f;
     static constexpr float HIT_VOLUME_OFF_TARGET = 0.0f;
+    // Game seconds per cleaning step: a level takes the same game time at any frame rate.
+    static constexpr double CLEANING_STEP_SECONDS = 1.0 / 60.0;
 
     // Raised whenever Perfect is written, also with an unchanged value.
     static Notification<bool>& OnPerfectChange() { return s_OnPerfectChange; }
@@ -80,6 +82,8 @@ private:
     void SetWaterGunPosition();
     void SetCameraLocalPosition(bool isDefault);
     void ColorMesh();
+    // The cleaning steps due in this frame's game time (at 60 fps exactly one).
+    int DueCleaningSteps();
     void ShowAim(bool show);
     void SetVolumes(float idle, float hit);
 
@@ -92,6 +96,8 @@ private:
     glm::vec3 m_HitPoint{0};
     glm::vec3 m_MousePos{0};
     glm::vec3 m_Direction{0, 0, 1};
+    // Game time of the finger's current press not yet turned into cleaning steps.
+    double m_StepTime = CLEANING_STEP_SECONDS / 2;
     Engine::Handle<Engine::Camera> m_MainCamera;
     Engine::Handle<Cleaner> m_Cleaner;
 };

@@ -4,25 +4,33 @@
 
 #include "GameTestWorld.h"
 #include "Services/Ads/IAdsService.h"
+#include "Services/Analytics/ABTestController.h"
+#include "Services/DataController.h"
+#include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
+#include "Framework/EventController.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace GameTesting;
 
-// Records the services hub's requests to the ad provider into a shared journal.
+// Records the services hub's requests to the ad provider into a shared journal; with `shows` set, every ad
+// asked for is shown to its end, as a filled one would be.
 class RecordingAds : public Tavo::IAdsService {
 public:
-    explicit RecordingAds(std::vector<std::string>& journal) : m_Journal(journal) {}
+    explicit RecordingAds(std::vector<std::string>& journal, bool shows = false) : m_Journal(journal), m_Shows(shows) {}
     std::string GetInfo(Tavo::AdsEnum) override { return {}; }
     bool IsAcceptGDPR() override { return true; }
     void Load(Tavo::AdsEnum, Tavo::AdsCallback) override {}
-    void Show(Tavo::AdsEnum kind, Tavo::AdsCallback) override {
+    void Show(Tavo::AdsEnum kind, Tavo::AdsCallback done) override {
         m_Journal.push_back(kind == Tavo::AdsEnum::BANNER_BOTTOM  ? "banner"
                             : kind == Tavo::AdsEnum::INTERSTITIAL ? "interstitial"
                                                                   : "other ad");
+        if (m_Shows && done)
+            done(Tavo::AdsEventArgs::DONE);
     }
     void SetOnClick(Tavo::AdsEnum, Tavo::AdsClickCallback) override {}
     bool IsLoaded(Tavo::AdsEnum) override { return true; }
@@ -32,6 +40,7 @@ public:
 
 private:
     std::vector<std::string>& m_Journal;
+    bool m_Shows;
 };
 
 class GameManagerTest : public ::testing::Test {
@@ -181,6 +190,53 @@ TEST_F(GameManagerTest, WinRequestsTheInterstitialBeforeTheResultAndRepeatsOnEve
     scene.manager->NextStage();
     EXPECT_EQ(journal, (std::vector<std::string>{"banner"}));
     EXPECT_EQ(GameManager::Level(), 2);
+}
+
+TEST_F(GameManagerTest, WinInterstitialWaitsTheAbTestDelayOnceSetAndThirtySecondsBefore) {
+    struct Case {
+        const char* name;
+        int variant; // -1: the A/B test controller has not run
+        double secondsAfterFirst;
+        bool secondShown;
+    };
+    const Case cases[] = {
+        {"no A/B value: thirty seconds, reached", -1, 31, true},
+        {"no A/B value: thirty seconds, not reached", -1, 29, false},
+        {"variant 0: thirty seconds", 0, 31, true},
+        {"variant 1: sixty seconds, not reached", 1, 45, false},
+        {"variant 1: sixty seconds, reached", 1, 61, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameStatics();
+        Testing::TestWorld caseWorld;
+        std::vector<std::string> journal;
+        SceneOptions options = ThreeTemplates();
+        // A bound services hub under the event hub: a shown ad is counted and timed.
+        Tavo::ServicesController* hub = nullptr;
+        options.before = [&hub](Engine::Scene& s) {
+            auto& root = s.CreateObject("EventHub");
+            root.AddComponent<Tavo::EventController>();
+            hub = &root.CreateChild("Services").AddComponent<Tavo::ServicesController>();
+            auto config = std::make_shared<Tavo::ServicesConfig>();
+            config->IsTestNoAnalytic = true;
+            hub->SetConfig(config);
+            root.CreateChild("Data").AddComponent<Tavo::DataController>();
+        };
+        GameScene caseScene;
+        caseWorld.AddScene(1, [&](Engine::Scene& s) { BuildGameScene(s, options, caseScene); });
+        caseWorld.Step(1);
+        hub->SetAds(std::make_unique<RecordingAds>(journal, true)); // the hub installs its own at wake
+        if (c.variant >= 0)
+            Tavo::ABTestController::UpdateAbFullAds(c.variant);
+
+        caseScene.manager->GameOver();
+        caseWorld.Clock().Advance(c.secondsAfterFirst);
+        caseWorld.Step(1);
+        caseScene.manager->GameOver();
+        const auto shown = std::count(journal.begin(), journal.end(), "interstitial");
+        EXPECT_EQ(shown, c.secondShown ? 2 : 1);
+    }
 }
 
 TEST_F(GameManagerTest, WithoutTemplatesNothingIsPlacedAndAnErrorIsLogged) {

@@ -30,10 +30,10 @@ protected:
     PlayerControllerTest() { ResetGameStatics(); }
     ~PlayerControllerTest() override { ResetGameStatics(); }
 
-    void Load() {
+    // By default vertex 0 sits on the face the muzzle hits, vertex 1 on the far face.
+    void Load(std::vector<glm::vec3> vertices = {{0, 0, -1}, {0, 0, 1}}) {
         SceneOptions options;
-        // Vertex 0 sits on the face the muzzle hits, vertex 1 on the far face.
-        options.templates.push_back(LevelTemplate("Box", PointMesh({{0, 0, -1}, {0, 0, 1}})));
+        options.templates.push_back(LevelTemplate("Box", PointMesh(std::move(vertices))));
         options.withHud = false;
         world.AddScene(1, [this, options](Engine::Scene& s) {
             BuildGameScene(s, options, scene);
@@ -236,6 +236,83 @@ TEST_F(PlayerControllerTest, GunTurnsThirtyPercentOfTheWayToTheAimedPointEachFra
     EXPECT_NEAR(after.y, expected.y, 1e-4f);
     EXPECT_NEAR(after.z, expected.z, 1e-4f);
     EXPECT_TRUE(aim->ActiveSelf());
+}
+
+// A grid on the face the muzzle hits, wider than the cleaning radius: every further step at the face's
+// centre cleans a few more vertices, and a third of them at most, so the level never ends.
+std::vector<glm::vec3> FaceGrid() {
+    std::vector<glm::vec3> points;
+    for (int x = -15; x <= 15; ++x)
+        for (int y = -15; y <= 15; ++y)
+            points.emplace_back(0.1f * static_cast<float>(x), 0.1f * static_cast<float>(y), -1);
+    return points;
+}
+
+TEST_F(PlayerControllerTest, CleaningStepsFollowGameTimeNotFrames) {
+    constexpr int STEPS = 20; // a third of a second: whole frames at 30, 60 and 144 fps
+    Load(FaceGrid());
+    // Today's per-frame result: one step a frame at the muzzle's hit point on the face. Half as many steps
+    // (a frame-bound 30 fps) must show, or the comparison proves nothing.
+    float halfway = 0;
+    for (int i = 0; i < STEPS; ++i) {
+        if (i == STEPS / 2)
+            halfway = Cleaner::Clean();
+        scene.cleaner->ColorVertecis(glm::vec3(0, 0, -1));
+    }
+    const float perFrame = Cleaner::Clean();
+    ASSERT_LT(halfway, perFrame);
+    ASSERT_LT(perFrame, 0.9f);
+
+    int steps = 0;
+    scene.cleaner->OnClean().Add(this, [&steps](float) { ++steps; });
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        scene.manager->Reload(); // a fresh, fully dirty copy
+        world.Host().SetFrameSeconds(1.0 / fps);
+        world.Step(1);
+        steps = 0;
+        scene.player->FingerDown();
+        Point(Aim::Tagged);
+        world.Step(fps * STEPS / 60);
+        scene.player->FingerUp();
+        EXPECT_EQ(steps, STEPS);
+        EXPECT_EQ(Cleaner::Clean(), perFrame);
+    }
+}
+
+TEST_F(PlayerControllerTest, SixtyFramesASecondCleanExactlyOnceEveryFrameAndThirtyTwice) {
+    Load(FaceGrid());
+    int steps = 0;
+    scene.cleaner->OnClean().Add(this, [&steps](float) { ++steps; });
+    for (int fps : {60, 30}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        world.Host().SetFrameSeconds(1.0 / fps);
+        scene.player->FingerDown();
+        Point(Aim::Tagged);
+        // Long enough for any drift of the frame times against the step to show.
+        for (int frame = 0; frame < 1200; ++frame) {
+            steps = 0;
+            world.Step(1);
+            ASSERT_EQ(steps, 60 / fps) << "frame " << frame;
+        }
+        scene.player->FingerUp();
+        world.Step(1);
+    }
+}
+
+TEST_F(PlayerControllerTest, AStepThatWinsTheLevelIsTheFrameLastOne) {
+    // One step wins: nine of the ten vertices sit at the hit point.
+    std::vector<glm::vec3> points(9, glm::vec3(0, 0, -1));
+    points.emplace_back(0, 0, 1);
+    Load(points);
+    int overs = 0;
+    GameManager::OnGameOver().Add(this, [&overs](int) { ++overs; });
+    world.Host().SetFrameSeconds(1.0 / 15); // four steps due in the frame
+    scene.player->FingerDown();
+    Point(Aim::Tagged);
+    world.Step(1);
+    EXPECT_EQ(overs, 1);
+    EXPECT_FALSE(scene.player->IsPressing());
 }
 
 } // namespace
