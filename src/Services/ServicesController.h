@@ -60,9 +60,10 @@ public:
     ServicesController();
     ~ServicesController() override;
 
-    // The configuration asset; shared, set before the hub wakes.
+    // The configuration asset; shared, set before the hub wakes. A hub without one cannot start: its wake,
+    // and Config(), throw a std::logic_error saying so.
     void SetConfig(std::shared_ptr<ServicesConfig> config) { m_Config = std::move(config); }
-    ServicesConfig& Config() { return *m_Config; }
+    ServicesConfig& Config();
 
     // Controller contract.
     void LocateController() override;

@@ -21,7 +21,9 @@
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -199,6 +201,30 @@ TEST_F(HubFixture, ASceneLoadDuringTheFacebookSetUpLeavesTheNewHubItsOwnAnswer) 
     world.Step();
     EXPECT_EQ(Count("After hears Service.FACEBOOK_LOADED from hub"), 1);
     EXPECT_EQ(world.Logs().Count("Facebook init done"), 1);
+}
+
+TEST_F(HubFixture, AHubThatCannotStartSaysWhyOnEveryUseAndNeverRunsOnNullServices) {
+    // No configuration: the wake fails with a message naming what is missing.
+    config = nullptr;
+    Load();
+    EXPECT_TRUE(world.Logs().Contains("ServicesController on 'Services': no services configuration is set"));
+    EXPECT_THROW(scene.services->ShowFullAdsWithTime(30), std::logic_error);
+}
+
+TEST(ServicesHubBindingTest, ABindingThatThrowsIsTriedAgainByEveryAccessor) {
+    ::setenv("SPOTLESS_SECURE_STORE_SALT", "not hex", 1);
+    {
+        Testing::TestWorld world(false);
+        HubScene scene;
+        world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, std::make_shared<Tavo::ServicesConfig>()); });
+        EXPECT_TRUE(world.Logs().Contains("field 'secureStore.salt' must be 16 hexadecimal digits"));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_THROW(scene.services->DataSecure(), Engine::SettingsError);
+            EXPECT_THROW(scene.services->SaveData(), Engine::SettingsError);
+        }
+        world.Runtime().Quit(); // the quit step saves: it fails the same way, caught and logged
+    }
+    ::unsetenv("SPOTLESS_SECURE_STORE_SALT");
 }
 
 TEST_F(HubFixture, FirstRunIsANewInstallAndTheSecondIsNot) {
