@@ -13,6 +13,7 @@
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/UIManager.h"
+#include "Modules/ModuleController.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
 #include "Sdk/MediationSdk.h"
@@ -216,6 +217,23 @@ TEST(AutoplayIntegrationTest, AStoredLevelPastTheLastObjectStartsAgainAtTheFirst
     EXPECT_EQ(run.Runtime().Prefs().GetInt(GameManager::LEVEL_KEY, 0), 1);
     EXPECT_EQ(GameManager::Instance()->TargetObject()->Name(), run.Levels().levels.at(0).name);
     EXPECT_EQ(TextOf(run.UI().currentLevel), "LEVEL 1");
+}
+
+TEST(AutoplayIntegrationTest, TheStoredDebugLogSwitchHoldsOnADeviceAgainstTheEventHubsDefault) {
+    struct Case {
+        int stored;
+        Engine::LogType filter;
+    };
+    const Case cases[] = {{1, Engine::LogType::Log}, {0, Engine::LogType::Warning}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        GameRun run(false);
+        run.Runtime().Prefs().SetInt(TavoModules::ModuleController::LOG_ENABLED_KEY, c.stored);
+        ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+        EXPECT_EQ(Engine::Logger::Instance().Filter(), c.filter);
+        // The game scene's own start-up lines are there exactly when everything is logged.
+        EXPECT_EQ(run.World().Logs().Contains("Application.version "), c.filter == Engine::LogType::Log);
+    }
 }
 
 } // namespace
