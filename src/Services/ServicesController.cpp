@@ -260,7 +260,17 @@ ILoginService* ServicesController::Login() {
     return m_Login.get();
 }
 
-void ServicesController::SetAds(std::unique_ptr<IAdsService> ads) { m_Ads = std::move(ads); }
+void ServicesController::SetAds(std::unique_ptr<IAdsService> ads) {
+    m_Ads = std::move(ads);
+    RegisterBannerClick();
+}
+
+void ServicesController::RegisterBannerClick() {
+    m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [handle = GetHandle<ServicesController>()] {
+        if (ServicesController* hub = handle.Get())
+            hub->PushEvent("click_banner_ads", 1);
+    });
+}
 
 // ---- Advertising -----------------------------------------------------------------------------------
 
@@ -288,10 +298,7 @@ void ServicesController::InitAdsAfterGDPR(bool isAcceptConsent) {
                    });
     m_Ads = std::move(module);
     Engine::Log("Ads:ApplovinModule");
-    m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [handle = GetHandle<ServicesController>()] {
-        if (ServicesController* hub = handle.Get())
-            hub->PushEvent("click_banner_ads", 1);
-    });
+    RegisterBannerClick();
 }
 
 void ServicesController::ShowBannerBottom() { m_Ads->Show(AdsEnum::BANNER_BOTTOM, nullptr); }
