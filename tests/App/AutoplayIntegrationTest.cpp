@@ -165,6 +165,10 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     EXPECT_FALSE(Shown(ui.gameOverPanel));
     EXPECT_EQ(GameManager::Instance()->TargetObject()->Name(), run.Levels().levels.at(1).name);
     EXPECT_EQ(TextOf(ui.currentLevel), "LEVEL 2");
+    // The water gun's level-start handler records the last level's clean fraction as a streak end; the
+    // HUD's, which runs after it, clears that again, so a level won inside its first stroke shows no
+    // perfect score.
+    EXPECT_EQ(ui.PerfectClean(), 0.0f);
 
     // During play: the level text stayed, the percentage rose from its start to the win.
     EXPECT_EQ(levelTexts, std::vector<std::string>{"LEVEL 1"});
