@@ -6,6 +6,7 @@
 #include "Framework/Controllers.h"
 #include "Framework/IController.h"
 #include "Framework/IGroup.h"
+#include "Modules/ModuleController.h"
 
 namespace Tavo {
 
@@ -88,9 +89,12 @@ void EventController::OnWake() {
     m_PauseAppEvents = BuildSlots<IEventPauseApp>();
     m_QuitAppEvents = BuildSlots<IEventQuitApp>();
 
-    // Development mode logs everything; a device build passes warnings and worse.
+    // Development mode logs everything; a device build passes warnings and worse, unless the developer
+    // tools' stored switch says otherwise (they may have woken first).
     Engine::Logger::Instance().SetFilter(runtime.App().IsEditor() ? Engine::LogType::Log
                                                                   : Engine::LogType::Warning);
+    if (TavoModules::ModuleController* tools = TavoModules::ModuleController::instance())
+        tools->ApplyLogFilter();
     runtime.GetTime().SetTargetFrameRate(60);
 
     Dispatch(m_AwakeEvents, [](IEventAwake& c) { c.BehaviourAwake(); });

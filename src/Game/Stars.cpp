@@ -22,6 +22,7 @@ Engine::Task Stars::ShowStarsSlow(int amount) {
 }
 
 void Stars::Hide() {
+    StopAllTasks(); // stars still queued (the last level's) must not appear after this
     for (auto& star : stars)
         if (Engine::SceneObject* object = star.Get())
             object->SetActive(false);

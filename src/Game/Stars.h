@@ -20,6 +20,7 @@ public:
     // Shows `amount` stars one by one, when this widget is active and enabled. Never hides any; every
     // call runs its own sequence beside earlier ones.
     void Show(int amount);
+    // Hides every star and drops the stars still waiting to appear.
     void Hide();
 
 private:

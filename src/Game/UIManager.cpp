@@ -23,6 +23,11 @@ void SetText(const Engine::Handle<Engine::UIText>& label, std::string text) {
         l->SetText(std::move(text));
 }
 
+// The progress the HUD shows for a clean fraction: a tenth ahead, so a fresh level reads 10%.
+float ShownProgress(float cleanFraction) {
+    return std::clamp(cleanFraction + 0.1f, 0.0f, 1.0f);
+}
+
 } // namespace
 
 std::string UIManager::Percent(float t) {
@@ -77,6 +82,7 @@ void UIManager::StartLevelStep() {
             SetText(objectCleanedName, target->Name());
     SetShown(perfectScore, false);
     m_PerfectClean = 0;
+    SetText(perfectScoreText, Percent(ShownProgress(0))); // not the last level's figure until the first hit
 }
 
 void UIManager::OnFrame() {
@@ -92,7 +98,7 @@ void UIManager::OnFrame() {
 }
 
 void UIManager::UpdateCleanStatus(float value) {
-    const float t = std::clamp(value + 0.1f, 0.0f, 1.0f);
+    const float t = ShownProgress(value);
     m_XPos = (1 - t) * EMPTY_BAR_X;
     if (static_cast<double>(t) >= 0.6)
         SetShown(nextLevelButton, true);

@@ -380,6 +380,12 @@ void CheatCode::OnGui() {
         DrawCheatCodeList();
 }
 
+Rect CheatCode::PasswordFieldRect(float screenWidth, float screenHeight) {
+    const float closeTop = CLOSE_AREA_TOP * screenHeight;
+    const float top = std::min(50.0f, closeTop / 4);
+    return Rect{(screenWidth - screenWidth / 2) / 2, top, screenWidth / 2, std::min(300.0f, closeTop - top)};
+}
+
 void CheatCode::DrawPasswordInput() {
     const float w = ScreenWidth(), h = ScreenHeight();
     const float row = ButtonSize().y;
@@ -387,19 +393,21 @@ void CheatCode::DrawPasswordInput() {
     // A click anywhere on the lower three quarters closes the prompt.
     const glm::vec4 saved = Gui::BackgroundColor();
     Gui::SetBackgroundColor(glm::vec4(0.0f));
-    const bool outside = Accept(Gui::Button(Rect{0, 0.25f * h, w, 0.75f * h}, "", *m_ButtonStyle));
+    const bool outside =
+        Accept(Gui::Button(Rect{0, CLOSE_AREA_TOP * h, w, (1 - CLOSE_AREA_TOP) * h}, "", *m_ButtonStyle));
     Gui::SetBackgroundColor(saved);
     if (outside)
         SetCheatCodeState(ShowCheatCodeState::Hide);
 
-    Gui::TextField(Rect{(w - w / 2) / 2, 50, w / 2, 300}, m_PasswordInputEditString, m_InputFieldStyle);
+    const Rect field = PasswordFieldRect(w, h);
+    Gui::TextField(field, m_PasswordInputEditString, m_InputFieldStyle);
     if (m_ShowCheatCodeState == ShowCheatCodeState::ShowPasswordInput && !m_Password.empty() &&
         Trim(ToLower(m_PasswordInputEditString)) == m_Password) {
         m_HaveInputPassword = true;
         SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
     }
 
-    if (Accept(GuiButton(Rect{0, 50 + 300 + row / 2, 0, row}, "Send")))
+    if (Accept(GuiButton(Rect{0, field.y + field.height + row / 2, 0, row}, "Send")))
         SetCheatCodeState(ShowCheatCodeState::Hide);
 }
 

@@ -37,6 +37,11 @@ public:
     static int FontSize();
     // (10, 2) × FontSize; only the height (the row height) is used by the layout.
     static glm::vec2 ButtonSize();
+    // The password prompt closes on a click below CLOSE_AREA_TOP × screen height; its field stands above
+    // that line on any window: W/2 wide and centred, from y = 50 (less on a short window) and at most
+    // 300 high.
+    static constexpr float CLOSE_AREA_TOP = 0.25f;
+    static Engine::Rect PasswordFieldRect(float screenWidth, float screenHeight);
 
     ShowCheatCodeState showCheatCodeState() const {
         return m_ShowCheatCodeState;

@@ -32,8 +32,12 @@ void ModuleController::OnWake() {
 }
 
 void ModuleController::InitConstParam() {
+    GetRuntime().GetTime().SetTargetFrameRate(TARGET_FRAME_RATE);
+    ApplyLogFilter();
+}
+
+void ModuleController::ApplyLogFilter() {
     Engine::Runtime& runtime = GetRuntime();
-    runtime.GetTime().SetTargetFrameRate(TARGET_FRAME_RATE);
     const Engine::Preferences& prefs = runtime.Prefs();
     const bool logAll =
         (prefs.HasKey(LOG_ENABLED_KEY) && prefs.GetInt(LOG_ENABLED_KEY, 0) == 1) || runtime.App().IsEditor();

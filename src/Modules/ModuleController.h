@@ -22,9 +22,12 @@ public:
     // The spreadsheet loader below the root, or null.
     static GoogleSheetToCSV* googleSheetToCsv() { return s_GoogleSheetToCsv.Get(); }
 
-    // The frame-rate target and the log filter (everything in development mode or when the stored switch
-    // is 1, else warnings and errors only).
+    // The frame-rate target and the log filter (ApplyLogFilter).
     void InitConstParam();
+    // The log filter: everything in development mode or when the stored switch is 1, else warnings and
+    // errors only. The event hub sets its own default when it wakes and then asks the live root again,
+    // so the stored switch holds whichever of the two wakes first.
+    void ApplyLogFilter();
 
 protected:
     void OnWake() override;

@@ -32,6 +32,7 @@
 #include "Services/SetUpSdkMock.h"
 #include "Services/TimeModule.h"
 
+#include <stdexcept>
 #include <typeinfo>
 
 namespace Tavo {
@@ -40,7 +41,7 @@ namespace {
 bool IsEditor() { return Engine::Runtime::Current().App().IsEditor(); }
 } // namespace
 
-ServicesController::ServicesController() : m_Config(std::make_shared<ServicesConfig>()) {}
+ServicesController::ServicesController() = default;
 
 ServicesController::~ServicesController() = default;
 
@@ -100,11 +101,20 @@ void ServicesController::BehaviourQuitApp() { SaveData(); }
 
 // ---- Binding ---------------------------------------------------------------------------------------
 
+ServicesConfig& ServicesController::Config() {
+    if (!m_Config)
+        throw std::logic_error("ServicesController on '" + Object().Name() +
+                               "': no services configuration is set; the scene must give the hub one");
+    return *m_Config;
+}
+
 void ServicesController::Init() {
     if (isInit)
         return;
-    isInit = true;
+    // Marked only once bound: a binding that throws (the protected store's secrets missing) is tried
+    // again, and thrown again, by the next accessor instead of leaving null services behind.
     InitBindingInjection();
+    isInit = true;
 }
 
 void ServicesController::InitBindingInjection() {
@@ -127,6 +137,7 @@ void ServicesController::InitServices() {
     Init();
     if (isInitAllServices)
         return;
+    const ServicesConfig& config = Config();
     isInitAllServices = true;
 
     m_IsNewInstall = m_DataNormal->GetBool(SERVICE_FIRST_TIME, true);
@@ -147,12 +158,12 @@ void ServicesController::InitServices() {
     m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
     m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
 
-    if (m_Config->IsTestNoAnalytic || IsEditor()) {
+    if (config.IsTestNoAnalytic || IsEditor()) {
         m_ListAnalytics.push_back(std::make_unique<AnalyticEventMock>());
     } else {
         m_ListAnalytics.push_back(std::make_unique<FBAnalyticEvent>());
-        auto kochava = std::make_unique<KochavaAnalyticModule>(m_Config->kochavaConfig.androidID,
-                                                               m_Config->kochavaConfig.iosID);
+        auto kochava = std::make_unique<KochavaAnalyticModule>(config.kochavaConfig.androidID,
+                                                               config.kochavaConfig.iosID);
         m_KochavaAnalytic = kochava.get();
         m_ListAnalytics.push_back(std::move(kochava));
     }
@@ -160,8 +171,8 @@ void ServicesController::InitServices() {
     InitAdsAfterGDPR(false);
     for (auto& sink : m_ListAnalytics)
         sink->Init();
-    for (const ABTestConfig& test : m_Config->abTestConfigs)
-        SetUpAbTest(test, m_Config->bundleVersion);
+    for (const ABTestConfig& test : config.abTestConfigs)
+        SetUpAbTest(test, config.bundleVersion);
 }
 
 void ServicesController::RaiseInitEvent(const std::string& sEvent) {
@@ -249,7 +260,17 @@ ILoginService* ServicesController::Login() {
     return m_Login.get();
 }
 
-void ServicesController::SetAds(std::unique_ptr<IAdsService> ads) { m_Ads = std::move(ads); }
+void ServicesController::SetAds(std::unique_ptr<IAdsService> ads) {
+    m_Ads = std::move(ads);
+    RegisterBannerClick();
+}
+
+void ServicesController::RegisterBannerClick() {
+    m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [handle = GetHandle<ServicesController>()] {
+        if (ServicesController* hub = handle.Get())
+            hub->PushEvent("click_banner_ads", 1);
+    });
+}
 
 // ---- Advertising -----------------------------------------------------------------------------------
 
@@ -260,12 +281,12 @@ float ServicesController::Now() const {
 void ServicesController::InitAdsAfterGDPR(bool isAcceptConsent) {
     (void)isAcceptConsent; // the hub always starts advertising with consent given
     if (IsEditor()) {
-        m_Ads = std::make_unique<AdsMock>(m_Config->IsEditorAdsLoaded);
+        m_Ads = std::make_unique<AdsMock>(Config().IsEditorAdsLoaded);
         return;
     }
     auto module = std::make_unique<ApplovinModule>();
     ApplovinModule* applovin = module.get();
-    applovin->Init(m_Config->ApplovinConfig, true, true,
+    applovin->Init(Config().ApplovinConfig, true, true,
                    [handle = GetHandle<ServicesController>(), applovin](bool isInitialized) {
                        ServicesController* hub = handle.Get();
                        if (!isInitialized || hub == nullptr || hub->m_Ads.get() != applovin)
@@ -277,10 +298,7 @@ void ServicesController::InitAdsAfterGDPR(bool isAcceptConsent) {
                    });
     m_Ads = std::move(module);
     Engine::Log("Ads:ApplovinModule");
-    m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [handle = GetHandle<ServicesController>()] {
-        if (ServicesController* hub = handle.Get())
-            hub->PushEvent("click_banner_ads", 1);
-    });
+    RegisterBannerClick();
 }
 
 void ServicesController::ShowBannerBottom() { m_Ads->Show(AdsEnum::BANNER_BOTTOM, nullptr); }
@@ -294,8 +312,8 @@ void ServicesController::ActiveNoAds(bool isActive) {
 }
 
 bool ServicesController::IsConfigNoAds() {
-    Engine::Log("config:" + Engine::ToJsonText(*m_Config));
-    return m_Config->IsNoAds;
+    Engine::Log("config:" + Engine::ToJsonText(Config()));
+    return Config().IsNoAds;
 }
 
 float ServicesController::GetBannerHeight(const Engine::SceneObject& canvasScaler) {
@@ -318,7 +336,7 @@ bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition) {
 
 void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback) {
-    if (m_Config->IsNoAds || IsEditor()) {
+    if (Config().IsNoAds || IsEditor()) {
         SafeInvoke(closeCallback);
         return;
     }
@@ -342,7 +360,7 @@ void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::f
 
 bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
                                              std::function<void()> canShowCallback) {
-    if (m_Config->IsNoAds) {
+    if (Config().IsNoAds) {
         SafeInvoke(closeCallback);
         return false;
     }
@@ -363,7 +381,7 @@ bool ServicesController::IsRewardLoaded() {
 
 void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback) {
     const ServiceData& serviceData = Pool::Get<ServiceData>();
-    if (IsEditor() || m_Config->IsNoAds) {
+    if (IsEditor() || Config().IsNoAds) {
         SafeInvoke(closeCallback);
         return;
     }

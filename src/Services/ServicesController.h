@@ -60,9 +60,10 @@ public:
     ServicesController();
     ~ServicesController() override;
 
-    // The configuration asset; shared, set before the hub wakes.
+    // The configuration asset; shared, set before the hub wakes. A hub without one cannot start: its wake,
+    // and Config(), throw a std::logic_error saying so.
     void SetConfig(std::shared_ptr<ServicesConfig> config) { m_Config = std::move(config); }
-    ServicesConfig& Config() { return *m_Config; }
+    ServicesConfig& Config();
 
     // Controller contract.
     void LocateController() override;
@@ -135,12 +136,14 @@ public:
     float LastFullAdsTime() const { return lastFullAdsTime; }
     const std::vector<std::unique_ptr<IAnalyticEvent>>& AnalyticSinks() const { return m_ListAnalytics; }
     const std::vector<std::string>& HeldInitEvents() const { return m_InitEvents; }
+    // Installs a provider as the device start does: the banner's clicks reach analytics.
     void SetAds(std::unique_ptr<IAdsService> ads);
 
 private:
     Engine::Task IE_CountOneSec();
     float Now() const;
     void OnServerTime(bool isSuccess);
+    void RegisterBannerClick();
 
     std::shared_ptr<ServicesConfig> m_Config;
     std::shared_ptr<ServiceData> m_ServiceData;

@@ -13,6 +13,7 @@
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/UIManager.h"
+#include "Modules/ModuleController.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
 #include "Sdk/MediationSdk.h"
@@ -164,6 +165,10 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     EXPECT_FALSE(Shown(ui.gameOverPanel));
     EXPECT_EQ(GameManager::Instance()->TargetObject()->Name(), run.Levels().levels.at(1).name);
     EXPECT_EQ(TextOf(ui.currentLevel), "LEVEL 2");
+    // The water gun's level-start handler records the last level's clean fraction as a streak end; the
+    // HUD's, which runs after it, clears that again, so a level won inside its first stroke shows no
+    // perfect score.
+    EXPECT_EQ(ui.PerfectClean(), 0.0f);
 
     // During play: the level text stayed, the percentage rose from its start to the win.
     EXPECT_EQ(levelTexts, std::vector<std::string>{"LEVEL 1"});
@@ -216,6 +221,23 @@ TEST(AutoplayIntegrationTest, AStoredLevelPastTheLastObjectStartsAgainAtTheFirst
     EXPECT_EQ(run.Runtime().Prefs().GetInt(GameManager::LEVEL_KEY, 0), 1);
     EXPECT_EQ(GameManager::Instance()->TargetObject()->Name(), run.Levels().levels.at(0).name);
     EXPECT_EQ(TextOf(run.UI().currentLevel), "LEVEL 1");
+}
+
+TEST(AutoplayIntegrationTest, TheStoredDebugLogSwitchHoldsOnADeviceAgainstTheEventHubsDefault) {
+    struct Case {
+        int stored;
+        Engine::LogType filter;
+    };
+    const Case cases[] = {{1, Engine::LogType::Log}, {0, Engine::LogType::Warning}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        GameRun run(false);
+        run.Runtime().Prefs().SetInt(TavoModules::ModuleController::LOG_ENABLED_KEY, c.stored);
+        ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+        EXPECT_EQ(Engine::Logger::Instance().Filter(), c.filter);
+        // The game scene's own start-up lines are there exactly when everything is logged.
+        EXPECT_EQ(run.World().Logs().Contains("Application.version "), c.filter == Engine::LogType::Log);
+    }
 }
 
 } // namespace

@@ -193,10 +193,8 @@ TEST(Crypto, Base64RejectsInvalidInput) {
         "Zg==Zg==",              // padding before the end
         "Zm9-",                  // URL-safe alphabet is not standard Base64
         "Zm9_",                  //
-        "Zm9v\n",                // whitespace is not skipped
-        " Zm9v",                 //
-        "Zm9v YmFy",             //
-        "Zm9v\r\nYmFy",          //
+        "Zm9v\vYmFy",            // whitespace beyond spaces, tabs and line breaks
+        "Zm9\nv\nY",              // still a length not a multiple of 4 once the breaks are dropped
         "Zm9.",                  // not in the alphabet
         "Zm9*",                  //
         std::string("Zm\0v", 4), // NUL byte
@@ -210,6 +208,20 @@ TEST(Crypto, Base64RejectsInvalidInput) {
     // The empty text is valid and empty.
     ASSERT_TRUE(Base64Decode("").has_value());
     EXPECT_TRUE(Base64Decode("")->empty());
+}
+
+TEST(Crypto, Base64SkipsSpacesTabsAndLineBreaksWhenReading) {
+    // Android's default encoder breaks lines every 76 characters and ends with a line break.
+    std::vector<uint8_t> bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    const std::string plain = Base64Encode(bytes);
+    EXPECT_EQ(plain.find_first_of(" \t\r\n"), std::string::npos); // written without
+    const std::string broken = plain.substr(0, 76) + "\n" + plain.substr(76) + "\n";
+    for (const std::string& text : {broken, " " + plain.substr(0, 4) + "\r\n\t" + plain.substr(4) + " "})
+        EXPECT_EQ(Base64Decode(text), bytes) << text;
+    EXPECT_EQ(Base64Decode("Zm9v\r\nYmFy"), Bytes("foobar"));
+    EXPECT_EQ(Base64Decode(" \n"), std::vector<uint8_t>{});
 }
 
 TEST(Crypto, Utf8Validation) {

@@ -158,6 +158,7 @@ TEST_F(GameManagerTest, WinRequestsTheInterstitialBeforeTheResultAndRepeatsOnEve
     SceneOptions options = ThreeTemplates();
     options.before = [&journal](Engine::Scene& s) {
         auto& hub = s.CreateObject("Services").AddComponent<Tavo::ServicesController>();
+        hub.SetConfig(std::make_shared<Tavo::ServicesConfig>());
         hub.SetAds(std::make_unique<RecordingAds>(journal));
         Tavo::Controllers::Add(&hub);
     };

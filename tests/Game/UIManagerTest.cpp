@@ -156,6 +156,18 @@ TEST_F(UIManagerTest, ResultStarsAppearOneEveryHalfSecondOfGameTime) {
     }
 }
 
+TEST_F(UIManagerTest, ANewLevelStartsAtItsOwnPercentageWithoutTheLastLevelsQueuedStars) {
+    Load();
+    CleanVertices(87); // grade 3: stars queued, none shown yet
+    ASSERT_EQ(H().perfectScoreText->Text(), "97%");
+    ASSERT_EQ(Hud::Shown(*H().progressStars), 0);
+    scene.manager->NextStage(); // the in-play next-level button
+    EXPECT_EQ(H().perfectScoreText->Text(), "10%");
+    world.Host().RunFor(2);
+    EXPECT_EQ(Hud::Shown(*H().progressStars), 0);
+    EXPECT_EQ(H().perfectScoreText->Text(), "10%");
+}
+
 TEST_F(UIManagerTest, ProgressStarsFollowTheGradeOneAtATimeThoughEveryStepStartsATask) {
     Load();
     // 0.87 cleaned: grade 3 at every step, one new task per frame.

@@ -248,12 +248,34 @@ TEST_F(CheatCodeTest, PasswordComesFromTheEnvironmentWhenSet) {
     EXPECT_FALSE(world->Logs().Contains("Other Word"));
 }
 
+TEST_F(CheatCodeTest, ThePasswordFieldStandsAboveThePromptsCloseAreaOnAnyWindow) {
+    for (const glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(1080, 2400), glm::vec2(1920, 1080), glm::vec2(320, 240),
+                                   glm::vec2(64, 48)}) {
+        const Engine::Rect field = CheatCode::PasswordFieldRect(screen.x, screen.y);
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        EXPECT_GE(field.y, 0);
+        EXPECT_GT(field.height, 0);
+        EXPECT_LE(field.y + field.height, CheatCode::CLOSE_AREA_TOP * screen.y);
+        EXPECT_LE(field.height, 300);
+    }
+    // On this window a tap low in the field edits the field instead of closing the prompt.
+    Start();
+    ReleaseCorners(8);
+    const Engine::Rect field = CheatCode::PasswordFieldRect(W, H);
+    Click(W / 2, field.y + field.height - 2);
+    ASSERT_EQ(tools.panel->showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput);
+    In().EnterText("typed");
+    world->Step();
+    EXPECT_EQ(tools.panel->PasswordInputText(), "typed");
+}
+
 TEST_F(CheatCodeTest, SendWithAWrongTextOnlyClosesThePromptAndKeepsTheText) {
     Start();
     ReleaseCorners(8);
     TypeIntoPasswordField("wrong");
     EXPECT_EQ(tools.panel->showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput);
-    Click(W / 2, 50 + 300 + ROW / 2 + ROW / 2); // "Send"
+    const Engine::Rect field = CheatCode::PasswordFieldRect(W, H);
+    Click(W / 2, field.y + field.height + ROW / 2 + ROW / 2); // "Send"
     EXPECT_EQ(tools.panel->showCheatCodeState(), ShowCheatCodeState::Hide);
     EXPECT_FALSE(tools.panel->HaveInputPassword());
     ReleaseCorners(8);

@@ -92,7 +92,6 @@ TEST_F(PlainStoreTest, UnreadableObjectEntriesGiveTheDefaultObject) {
         {"empty", ""},
         {"null", "null"},
         {"malformed", "{\"level\":"},
-        {"wrong type", R"({"level":"x"})"},
         {"not an object", "[1]"},
     };
     for (const Case& c : cases) {
@@ -103,6 +102,9 @@ TEST_F(PlainStoreTest, UnreadableObjectEntriesGiveTheDefaultObject) {
     }
     Prefs().SetInt("rec", 5); // another kind
     EXPECT_EQ(store.GetObject("rec", fallback), fallback);
+    // A member of the wrong type costs only itself: it takes the record's own default.
+    Prefs().SetString("rec", R"({"level":"x","name":"kept"})");
+    EXPECT_EQ(store.GetObject("rec", fallback), (Record{Record{}.level, "kept"}));
 }
 
 TEST_F(PlainStoreTest, SaveReachesTheDiskAndLoadCallsNothing) {

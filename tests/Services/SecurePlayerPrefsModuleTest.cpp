@@ -174,6 +174,17 @@ TEST_F(SecureStoreTest, ReadsEntriesWrittenByTheIndependentImplementation) {
     EXPECT_TRUE(store.HasKey("Text"));
 }
 
+TEST_F(SecureStoreTest, ReadsEntriesWhoseBase64HasLineBreaks) {
+    // As Android's default encoder writes them: a break every 76 characters and one at the end.
+    const std::string value = "a protected value long enough to need more than one line of Base64 text";
+    const std::string stored = ref.Encrypt(value + Reference::Md5(value));
+    ASSERT_GT(stored.size(), 76u);
+    StoreRaw("Text", stored.substr(0, 76) + "\n" + stored.substr(76) + "\n");
+    EXPECT_EQ(store.GetString("Text", "absent"), value);
+    store.SetString("Text", value);
+    EXPECT_EQ(Raw("Text"), stored); // written back without breaks
+}
+
 TEST_F(SecureStoreTest, EqualValuesUnderDifferentKeysGiveEqualStoredTexts) {
     store.SetString("a", "same");
     store.SetString("b", "same");
@@ -198,7 +209,7 @@ TEST_F(SecureStoreTest, AlteredOrHostileStoredTextsReadAsAbsent) {
         {"cipher text altered", flipped},
         {"payload not UTF-8", ref.Encrypt("\xff\xfe" + Reference::Md5("\xff\xfe"))},
         {"not Base64", "this is not base64!"},
-        {"Base64 with a line break", ref.Encrypt("secret" + check) + "\n"},
+        {"Base64 with a form feed", ref.Encrypt("secret" + check) + "\f"},
         {"not a whole block", "QUJD"},
         {"one block of noise", Reference::Base64(Bytes(16, 0x5a))},
         {"empty", ""},

@@ -7,21 +7,30 @@
 #include "Framework/IEventAwake.h"
 #include "Framework/IEventListener.h"
 #include "Framework/IEventStart.h"
+#include "Framework/Pool.h"
 #include "Framework/StaticObjectsContainer.h"
 #include "Sdk/FacebookSdk.h"
 #include "Services/Ads/AdsController.h"
 #include "Services/Ads/AdsEventArgs.h"
 #include "Services/Ads/IAdsService.h"
+#include "Services/Analytics/AnalyticEventMock.h"
+#include "Services/Analytics/FBAnalyticEvent.h"
+#include "Services/Analytics/KochavaAnalyticModule.h"
 #include "Services/DataController.h"
 #include "Services/IDataService.h"
 #include "Services/JsonSerializerModule.h"
+#include "Services/Online/TimeServerModule.h"
+#include "Services/PlayerPrefsModule.h"
 #include "Services/PlayerSecret.h"
+#include "Services/SecurePlayerPrefsModule.h"
 #include "Services/SecurePlayerPrefsUtilModule.h"
 #include "Services/ServicesController.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -30,7 +39,8 @@ using Tavo::AdsEventArgs;
 
 std::vector<std::string>* g_Journal = nullptr;
 
-// Writes the start step and every event it hears, with "hub" when the services hub sent it.
+// Writes the start step and every event it hears, with "hub" when the services hub sent it (to the
+// journal, when a test keeps one).
 class Recorder : public Engine::Component,
                  public Tavo::IController,
                  public Tavo::IEventListener,
@@ -40,10 +50,16 @@ public:
     void LocateController() override {}
     bool IsActive() override { return Object().ActiveSelf(); }
     void BehaviourAwake() override {}
-    void BehaviourStart() override { g_Journal->push_back(Object().Name() + " starts"); }
+    void BehaviourStart() override { Write(Object().Name() + " starts"); }
     void OnEventRaise(std::string_view gameEvent, Tavo::EventParam param) override {
         const bool fromHub = Tavo::EventParam::As<Tavo::ServicesController>(param.sender) != nullptr;
-        g_Journal->push_back(Object().Name() + " hears " + std::string(gameEvent) + (fromHub ? " from hub" : ""));
+        Write(Object().Name() + " hears " + std::string(gameEvent) + (fromHub ? " from hub" : ""));
+    }
+
+private:
+    static void Write(std::string line) {
+        if (g_Journal != nullptr)
+            g_Journal->push_back(std::move(line));
     }
 };
 
@@ -51,17 +67,27 @@ public:
 class ScriptedAds : public Tavo::IAdsService {
 public:
     bool showSucceeds = true;
+    bool rewardLoaded = true;
+    const AdsEventArgs* rewardResult = nullptr; // when set, what a rewarded show answers
     std::map<AdsEnum, int> loads, shows;
+    Tavo::AdsClickCallback bannerClick;
     std::string GetInfo(AdsEnum) override { return "scripted"; }
     bool IsAcceptGDPR() override { return true; }
     void Load(AdsEnum kind, Tavo::AdsCallback) override { ++loads[kind]; }
     void Show(AdsEnum kind, Tavo::AdsCallback onShow) override {
         ++shows[kind];
-        if (onShow && kind != AdsEnum::BANNER_BOTTOM)
+        if (!onShow || kind == AdsEnum::BANNER_BOTTOM)
+            return;
+        if (kind == AdsEnum::REWARD && rewardResult != nullptr)
+            onShow(*rewardResult);
+        else
             onShow(showSucceeds ? AdsEventArgs::DONE_NO_SKIP : AdsEventArgs::FAIL);
     }
-    void SetOnClick(AdsEnum, Tavo::AdsClickCallback) override {}
-    bool IsLoaded(AdsEnum) override { return true; }
+    void SetOnClick(AdsEnum kind, Tavo::AdsClickCallback onClick) override {
+        if (kind == AdsEnum::BANNER_BOTTOM)
+            bannerClick = std::move(onClick);
+    }
+    bool IsLoaded(AdsEnum kind) override { return kind != AdsEnum::REWARD || rewardLoaded; }
     void Hide(AdsEnum) override {}
     double GetEcpm(AdsEnum) override { return 0; }
     float GetBannerHeight() override { return 50; }
@@ -199,6 +225,30 @@ TEST_F(HubFixture, ASceneLoadDuringTheFacebookSetUpLeavesTheNewHubItsOwnAnswer) 
     world.Step();
     EXPECT_EQ(Count("After hears Service.FACEBOOK_LOADED from hub"), 1);
     EXPECT_EQ(world.Logs().Count("Facebook init done"), 1);
+}
+
+TEST_F(HubFixture, AHubThatCannotStartSaysWhyOnEveryUseAndNeverRunsOnNullServices) {
+    // No configuration: the wake fails with a message naming what is missing.
+    config = nullptr;
+    Load();
+    EXPECT_TRUE(world.Logs().Contains("ServicesController on 'Services': no services configuration is set"));
+    EXPECT_THROW(scene.services->ShowFullAdsWithTime(30), std::logic_error);
+}
+
+TEST(ServicesHubBindingTest, ABindingThatThrowsIsTriedAgainByEveryAccessor) {
+    ::setenv("SPOTLESS_SECURE_STORE_SALT", "not hex", 1);
+    {
+        Testing::TestWorld world(false);
+        HubScene scene;
+        world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, std::make_shared<Tavo::ServicesConfig>()); });
+        EXPECT_TRUE(world.Logs().Contains("field 'secureStore.salt' must be 16 hexadecimal digits"));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_THROW(scene.services->DataSecure(), Engine::SettingsError);
+            EXPECT_THROW(scene.services->SaveData(), Engine::SettingsError);
+        }
+        world.Runtime().Quit(); // the quit step saves: it fails the same way, caught and logged
+    }
+    ::unsetenv("SPOTLESS_SECURE_STORE_SALT");
 }
 
 TEST_F(HubFixture, FirstRunIsANewInstallAndTheSecondIsNot) {
@@ -360,6 +410,114 @@ TEST_F(DeviceHubTest, InterstitialGateFollowsRealTimeSinceTheLastSuccessfulFullS
     EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30));
     EXPECT_EQ(EventCount("show_full_ad"), 3);
     EXPECT_EQ(EventCount("show_reward_ad"), 1);
+}
+
+TEST_F(DeviceHubTest, ARewardIsGrantedOnlyForAWatchedAdOrASuccessfulFallbackInterstitial) {
+    struct Case {
+        const char* what;
+        bool loaded;
+        const AdsEventArgs* reward; // the rewarded ad's answer, when one is loaded
+        bool fallback;
+        bool interstitialSucceeds;
+        bool granted;
+        int interstitials;
+        int shownRewards; // "show_reward_ad" events
+    };
+    const Case cases[] = {
+        {"watched", true, &AdsEventArgs::DONE_NO_SKIP, false, true, true, 0, 1},
+        {"skipped", true, &AdsEventArgs::DONE_SKIP, true, true, false, 0, 1},
+        {"failed", true, &AdsEventArgs::FAIL, true, true, false, 0, 0},
+        {"not loaded, fallback shown", false, nullptr, true, true, true, 1, 0},
+        {"not loaded, fallback failed", false, nullptr, true, false, false, 1, 0},
+        {"not loaded, no fallback", false, nullptr, false, true, false, 0, 0},
+    };
+    Load();
+    world.Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedAds& ads = Script();
+        ads.rewardLoaded = c.loaded;
+        ads.rewardResult = c.reward;
+        ads.showSucceeds = c.interstitialSucceeds;
+        Tavo::Pool::Get<Tavo::ServiceData>().isInterFallbackForReward = c.fallback;
+        const int rewardsBefore = EventCount("show_reward_ad");
+        int granted = 0, skipped = 0;
+        scene.services->ShowRewardAds([&] { ++granted; }, [&] { ++skipped; });
+        EXPECT_EQ(granted, c.granted ? 1 : 0);
+        EXPECT_EQ(skipped, c.granted ? 0 : 1);
+        EXPECT_EQ(ads.shows[AdsEnum::INTERSTITIAL], c.interstitials);
+        EXPECT_EQ(ads.shows[AdsEnum::REWARD], c.loaded ? 1 : 0);
+        EXPECT_EQ(EventCount("show_reward_ad") - rewardsBefore, c.shownRewards);
+    }
+}
+
+TEST_F(DeviceHubTest, StoredServiceStateAndServerAddressWrittenBeforeStartAreReadAtWake) {
+    {
+        Tavo::JsonSerializerModule json;
+        Tavo::SecurePlayerPrefsModule secure(json);
+        secure.SetObject("ServiceData", Tavo::ServiceData{true, Tavo::TimeCheckType::AllOnline});
+        secure.SetString("ServerUrl", "http://127.0.0.1:9/protected");
+        Tavo::PlayerPrefsModule(json).SetString("ServerUrl", "http://127.0.0.1:9/plain");
+    }
+    Load();
+    world.Step(3);
+    EXPECT_TRUE(Tavo::Pool::Get<Tavo::ServiceData>().isInterFallbackForReward);
+    EXPECT_EQ(dynamic_cast<Tavo::TimeServerModule&>(scene.services->TimeServer()).ServerUrl(),
+              "http://127.0.0.1:9/protected");
+    // Asked online of an address that refuses: no time, so no update (offline would answer at once).
+    EXPECT_EQ(Count("After hears Service.UPDATE_TIME_SERVER"), 0);
+}
+
+TEST(ServicesHubSinksTest, AnalyticsSinksByModeAndTheirHeldEventsSentWhenFacebookIsLoaded) {
+    struct Case {
+        bool editor;
+        bool testNoAnalytic;
+        std::vector<std::string> sinks;
+    };
+    const Case cases[] = {
+        {true, false, {"mock"}},
+        {true, true, {"mock"}},
+        {false, true, {"mock"}},
+        {false, false, {"facebook", "kochava"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editor ? "editor" : "device") + (c.testNoAnalytic ? ", no analytics" : ""));
+        Testing::TestWorld world(c.editor);
+        auto& facebook = Sdk::FacebookSdk::Instance();
+        facebook.Configure(Sdk::FacebookSettings{86400, true}, world.DataDir());
+        auto config = std::make_shared<Tavo::ServicesConfig>();
+        config->IsTestNoAnalytic = c.testNoAnalytic;
+        HubScene scene;
+        world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, config); });
+        std::vector<std::string> sinks;
+        for (const auto& sink : scene.services->AnalyticSinks())
+            sinks.push_back(dynamic_cast<Tavo::AnalyticEventMock*>(sink.get())      ? "mock"
+                            : dynamic_cast<Tavo::FBAnalyticEvent*>(sink.get())      ? "facebook"
+                            : dynamic_cast<Tavo::KochavaAnalyticModule*>(sink.get()) ? "kochava"
+                                                                                     : "other");
+        EXPECT_EQ(sinks, c.sinks);
+        if (c.sinks.front() != "facebook")
+            continue;
+        // An event before the SDK is ready is held, and sent once "Service.FACEBOOK_LOADED" is heard.
+        world.Step();
+        Engine::Logger::Instance().SetFilter(Engine::LogType::Log); // a device logs warnings only
+        scene.services->PushEvent("early", 1);
+        ASSERT_EQ(world.Logs().Count("Push Facebook Event Failed: early"), 1);
+        facebook.FinishInitNow();
+        facebook.WaitForInit();
+        world.Step();
+        EXPECT_EQ(world.Logs().Count("Push Facebook CachedEvents: 1"), 1);
+        EXPECT_EQ(world.Logs().Count("Push Facebook Event: early, 1"), 1);
+    }
+}
+
+TEST_F(DeviceHubTest, ABannerClickIsReportedAsItsOwnEvent) {
+    Load();
+    world.Step();
+    ScriptedAds& ads = Script();
+    ASSERT_TRUE(ads.bannerClick);
+    ads.bannerClick();
+    EXPECT_EQ(EventCount("click_banner_ads"), 1);
 }
 
 TEST_F(DeviceHubTest, NoAdsClosesAtOnceButStillShowsTheBanner) {

@@ -133,7 +133,12 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     return text;
 }
 
-std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
+namespace {
+
+bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+
+std::optional<std::vector<uint8_t>> Base64DecodeCanonical(std::string_view text) {
     if (text.size() % 4 != 0)
         return std::nullopt;
     if (text.empty())
@@ -167,6 +172,17 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
     // EVP_DecodeBlock counts the padding as zero bytes: drop them.
     out.resize(written - padding);
     return out;
+}
+
+} // namespace
+
+// Whitespace is dropped first: Android's default encoder breaks its lines every 76 characters.
+std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(), IsBase64Space))
+        return Base64DecodeCanonical(text);
+    std::string compact(text);
+    std::erase_if(compact, IsBase64Space);
+    return Base64DecodeCanonical(compact);
 }
 
 bool IsValidUtf8(std::string_view text) {

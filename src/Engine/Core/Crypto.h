@@ -54,9 +54,10 @@ std::string Base64Encode(std::span<const uint8_t> bytes);
 inline std::string Base64Encode(std::string_view text) {
     return Base64Encode(AsBytes(text));
 }
-// Strict decoding: nullopt unless the text is canonical Base64 -- its length a multiple of 4, only
-// alphabet characters, '=' only as the last one or two characters, and the unused bits before the
-// padding zero (so Base64Encode(*Base64Decode(t)) == t for every accepted t). No whitespace is skipped.
+// Strict decoding once spaces, tabs and line breaks are dropped (encoders commonly break lines):
+// nullopt unless the rest is canonical Base64 -- its length a multiple of 4, only alphabet characters,
+// '=' only as the last one or two characters, and the unused bits before the padding zero (so
+// Base64Encode(*Base64Decode(t)) == t for every accepted t without whitespace).
 // The empty text decodes to no bytes.
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 
