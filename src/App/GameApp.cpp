@@ -61,20 +61,15 @@ CLI::Validator WholeNumber(long long min, long long max, const std::string& allo
         "");
 }
 
-// A PNG file in a folder that exists.
-CLI::Validator ScreenshotFile() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            const std::filesystem::path file(text);
-            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-            std::error_code ec;
-            if (std::filesystem::is_directory(file, ec))
-                return "cannot write " + text + ": it is a folder";
-            if (!std::filesystem::is_directory(folder, ec))
-                return "cannot write " + text + ": the folder " + folder.string() + " does not exist";
-            return {};
-        },
-        "");
+// Why a screenshot cannot go to `file` ("" when it can): its folder must exist.
+std::string ScreenshotFileProblem(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return "cannot write " + file.string() + ": it is a folder";
+    if (!std::filesystem::is_directory(folder, ec))
+        return "cannot write " + file.string() + ": the folder " + folder.string() + " does not exist";
+    return {};
 }
 
 constexpr const char* EXIT_CODES_HELP =
@@ -93,8 +88,7 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder for the preferences store and logs");
     cli.add_flag("--editor", options.editor, "Development mode: mocks instead of vendor services, every log line");
     CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
-                                             "Save the last frame as PNG (uses an offscreen window when headless)")
-                                  ->check(ScreenshotFile());
+                                             "Save the last frame as PNG (uses an offscreen window when headless)");
     CLI::Option* autoplay =
         cli.add_option("--autoplay", options.autoplay, "Let the built-in player clear N levels, one line per level")
             ->check(WholeNumber(1, INT_MAX, "a whole number of levels, 1 or more"));
@@ -257,6 +251,12 @@ int GameApp::Run(const CommandLine& options) {
         std::fprintf(stderr, "spotless: cannot create the data folder %s: %s\n", runtimeOptions.dataDir.c_str(),
                      ec.message().c_str());
         return 1;
+    }
+    // Checked once the data folder exists: the picture may go there.
+    if (const std::string problem = options.screenshot.empty() ? "" : ScreenshotFileProblem(options.screenshot);
+        !problem.empty()) {
+        std::fprintf(stderr, "spotless: --screenshot: %s\n", problem.c_str());
+        return EXIT_USAGE;
     }
     // SDL would turn these signals into a quit event that a headless run never reads; we handle them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -3,6 +3,7 @@
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Core/Logger.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -452,12 +453,12 @@ TEST(Preferences, ChildKilledDuringSaveLoopLeavesConsistentFile) {
             for (int round = prefs->GetInt("round") + 1;; ++round) {
                 prefs->SetInt("round", round);
                 for (int k = 0; k < kKeys; ++k)
-                    prefs->SetString("key" + std::to_string(k),
+                    prefs->SetString(fmt::format("key{}", k),
                                      std::to_string(round) + std::string(100, 'x'));
                 if (round % 3 == 0)
                     prefs->DeleteAll(); // exercise the delete-all path too: rewritten below
                 for (int k = 0; k < kKeys; ++k)
-                    prefs->SetInt("k" + std::to_string(k), round);
+                    prefs->SetInt(fmt::format("k{}", k), round);
                 prefs->SetInt("round", round);
                 if (!prefs->Save())
                     _exit(11);
@@ -492,10 +493,10 @@ TEST(Preferences, ChildKilledDuringSaveLoopLeavesConsistentFile) {
         EXPECT_LE(stored, round + 1);
         EXPECT_GT(stored, lastRound);
         for (int k = 0; k < kKeys; ++k) {
-            ASSERT_EQ(prefs->GetInt("k" + std::to_string(k), -1), stored) << "key " << k << " run " << run;
-            const std::string text = prefs->GetString("key" + std::to_string(k));
+            ASSERT_EQ(prefs->GetInt(fmt::format("k{}", k), -1), stored) << "key " << k << " run " << run;
+            const std::string text = prefs->GetString(fmt::format("key{}", k));
             if (stored % 3 == 0) {
-                ASSERT_FALSE(prefs->HasKey("key" + std::to_string(k)));
+                ASSERT_FALSE(prefs->HasKey(fmt::format("key{}", k)));
             } else {
                 ASSERT_EQ(text, std::to_string(stored) + std::string(100, 'x'));
             }

@@ -8,6 +8,7 @@
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/Renderer.h"
+#include "Support/GlContextName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -239,9 +240,6 @@ TEST_P(RenderGuiTest, GrimeWhereRedCleanColourWhereGreenRawColoursAndDissolve) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderGuiTest,
                          ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30),
-                         [](const ::testing::TestParamInfo<Engine::GlContextKind>& info) {
-                             return std::string(info.param == Engine::GlContextKind::Gl33Core ? "Gl33Core"
-                                                                                              : "Gles30");
-                         });
+                         Testing::GlContextName);
 
 } // namespace

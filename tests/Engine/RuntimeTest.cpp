@@ -3,7 +3,9 @@
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -176,6 +178,66 @@ TEST_F(RuntimeTest, AsyncLoadReportsProgressAndWaitsForActivation) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_NE(world.Runtime().ActiveScene()->FindRoot("prepared"), nullptr);
+}
+
+// A run on a virtual clock: the preparation moves one reported step per frame, however fast its thread is,
+// so every machine sees the same progress at the same frame.
+TEST(RuntimeLockstepTest, AsyncLoadAdvancesOneReportedStepPerFrame) {
+    Testing::TempDir data;
+    Engine::RuntimeOptions options;
+    options.dataDir = data.Path();
+    options.lockstepWorkers = true;
+    Engine::HeadlessHost host(options);
+    Engine::Runtime& runtime = host.GetRuntime();
+    runtime.RegisterScene(0, Engine::SceneDefinition{"Start", {}, [](Engine::Scene&, std::any&) {}});
+    runtime.LoadSceneNow(0);
+    std::atomic<int> reports{0};
+    runtime.RegisterScene(1, Engine::SceneDefinition{"Heavy",
+                                                     [&](Engine::SceneLoadProgress& progress) -> std::any {
+                                                         for (float f : {0.25f, 0.5f, 0.75f}) {
+                                                             ++reports;
+                                                             progress.Report(f);
+                                                         }
+                                                         return {};
+                                                     },
+                                                     [](Engine::Scene& scene, std::any&) { scene.CreateObject("Built"); }});
+    auto load = runtime.LoadSceneAsync(1);
+    const float expected[] = {0.225f, 0.45f, 0.675f, 1.0f}; // 0.9 of each report, then the switch
+    for (int frame = 0; frame < 4; ++frame) {
+        host.Step();
+        EXPECT_FLOAT_EQ(load->Progress(), expected[frame]) << "frame " << frame + 1;
+        EXPECT_LE(reports.load(), frame + 2) << "the preparation ran ahead of the frames";
+    }
+    EXPECT_TRUE(load->IsDone()); // prepared at the fourth frame's start, switched at its end
+    EXPECT_NE(runtime.ActiveScene()->FindRoot("Built"), nullptr);
+}
+
+TEST(RuntimeLockstepTest, ASupersededOrAbandonedLoadLetsItsWorkerFinish) {
+    Testing::TempDir data;
+    Engine::RuntimeOptions options;
+    options.dataDir = data.Path();
+    options.lockstepWorkers = true;
+    std::atomic<int> finished{0};
+    {
+        Engine::HeadlessHost host(options);
+        Engine::Runtime& runtime = host.GetRuntime();
+        auto manySteps = [&](Engine::SceneLoadProgress& progress) -> std::any {
+            for (int i = 0; i < 100; ++i)
+                progress.Report(static_cast<float>(i) / 100.0f);
+            ++finished;
+            return {};
+        };
+        runtime.RegisterScene(1, Engine::SceneDefinition{"First", manySteps, {}});
+        runtime.RegisterScene(2, Engine::SceneDefinition{"Second", manySteps, {}});
+        auto first = runtime.LoadSceneAsync(1);
+        host.Step();
+        runtime.LoadSceneAsync(2); // the first is no longer stepped: its worker runs free
+        for (long i = 0; i < 200'000'000 && finished.load() < 1; ++i)
+            std::this_thread::yield();
+        EXPECT_EQ(finished.load(), 1);
+        host.Step();
+    } // the second is destroyed mid-way with the runtime: its worker is let go, not left waiting
+    EXPECT_EQ(finished.load(), 2);
 }
 
 TEST_F(RuntimeTest, InstantiateBuildsTheWholeTreeBeforeWakingIt) {

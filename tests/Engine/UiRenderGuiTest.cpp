@@ -7,6 +7,7 @@
 #include "Engine/UI/UIImage.h"
 #include "Engine/UI/UIRect.h"
 #include "Engine/UI/UIText.h"
+#include "Support/GlContextName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ TEST_P(UiRenderGuiTest, LabelTextAppearsInsideItsRectangleOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, UiRenderGuiTest,
-                         ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30));
+                         ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30),
+                         Testing::GlContextName);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The window host under SDL's offscreen driver: a real GL context, cleared and saved as PNG.
 #include "Engine/Host/WindowHost.h"
+#include "Support/GlContextName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST_P(WindowHostGuiTest, SavesAScreenshotOfTheClearColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowHostGuiTest,
-                         ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30));
+                         ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30),
+                         Testing::GlContextName);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The ordered handler lists behind the gameplay notifications.
 #include "Game/Notification.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,12 +14,12 @@ TEST(NotificationTest, RaiseCallsHandlersInAppendOrderAndRemoveTakesOutOnlyThatO
     std::vector<std::string> calls;
     int a = 0, b = 0, c = 0;
     n.Raise(1); // none: nothing happens
-    n.Add(&a, [&](int v) { calls.push_back("a" + std::to_string(v)); });
-    n.Add(&b, [&](int v) { calls.push_back("b" + std::to_string(v)); });
-    n.Add(&c, [&](int v) { calls.push_back("c" + std::to_string(v)); });
+    n.Add(&a, [&](int v) { calls.push_back(fmt::format("a{}", v)); });
+    n.Add(&b, [&](int v) { calls.push_back(fmt::format("b{}", v)); });
+    n.Add(&c, [&](int v) { calls.push_back(fmt::format("c{}", v)); });
     n.Raise(2);
     n.Remove(&b);
-    n.Add(&b, [&](int v) { calls.push_back("b" + std::to_string(v)); }); // re-enabled: now last
+    n.Add(&b, [&](int v) { calls.push_back(fmt::format("b{}", v)); }); // re-enabled: now last
     n.Raise(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2", "c2", "a3", "c3", "b3"}));
     EXPECT_EQ(n.Count(), 3u);

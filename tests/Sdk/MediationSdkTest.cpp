@@ -6,6 +6,7 @@
 #include "Sdk/MediationOverlay.h"
 #include "Support/TestWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -131,7 +132,7 @@ TEST_F(MediationSdkTest, SameSeedGivesTheSameFills) {
         auto sub2 = m_Sdk->OnInterstitialLoadFailedEvent().Subscribe(
             [&](const std::string&, int) { pattern += '-'; });
         for (int i = 0; i < 16; ++i) {
-            m_Sdk->LoadInterstitial("u" + std::to_string(run) + "_" + std::to_string(i));
+            m_Sdk->LoadInterstitial(fmt::format("u{}_{}", run, i));
             Run(1.1);
         }
         return pattern;
@@ -310,7 +311,7 @@ TEST_F(MediationSdkTest, HeadlessRunWritesTheRecordsFile) {
         ASSERT_TRUE(json) << error;
         EXPECT_TRUE(json->contains("time"));
         events.push_back((*json)["event"].get<std::string>() +
-                         (json->contains("adUnitId") ? " " + (*json)["adUnitId"].get<std::string>() : ""));
+                         (json->contains("adUnitId") ? fmt::format(" {}", (*json)["adUnitId"].get<std::string>()) : ""));
     }
     const std::vector<std::string> expected{"sdk_init_request", "sdk_initialized", "consent",
                                             "ad_request inter", "ad_loaded inter", "impression inter",

@@ -5,6 +5,7 @@
 #include "Services/Ads/AdsStateData.h"
 #include "Support/TestWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,7 +62,7 @@ protected:
         m_List = std::make_shared<Tavo::AdsServiceList>();
         m_Listed.clear();
         for (size_t i = 0; i < ecpms.size(); ++i) {
-            auto p = std::make_shared<FakeAds>("p" + std::to_string(i), ecpms[i], &m_Journal);
+            auto p = std::make_shared<FakeAds>(fmt::format("p{}", i), ecpms[i], &m_Journal);
             m_Listed.push_back(p);
             m_List->push_back(p);
         }

@@ -1,0 +1,66 @@
+// The executable's command line: every usage error is one line on standard error and exit code 2.
+#include "Support/SpotlessProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Testing::SpotlessProcess;
+
+struct UsageCase {
+    const char* name;
+    std::string arguments;
+    std::string line; // the whole line on standard error
+};
+
+class CommandLineTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CommandLineTest, RefusesWithOneLineAndExitCodeTwo) {
+    const UsageCase& c = GetParam();
+    const Testing::ProcessResult result = SpotlessProcess::Run(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.err, c.line + "\n");
+    EXPECT_EQ(result.out, "");
+}
+
+const std::string HINT = " (spotless --help lists the options)";
+const std::string BUILD_DIR = SPOTLESS_TEST_BINARY_DIR;
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CommandLineTest,
+    ::testing::Values(
+        UsageCase{"AutoplayZero", "--autoplay 0",
+                  "spotless: --autoplay: expected a whole number of levels, 1 or more" + HINT},
+        UsageCase{"AutoplayNegative", "--autoplay -1",
+                  "spotless: --autoplay: expected a whole number of levels, 1 or more" + HINT},
+        UsageCase{"FramesNotANumber", "--frames abc", "spotless: --frames: 'abc' is not a whole number" + HINT},
+        UsageCase{"FramesFraction", "--frames 1.5", "spotless: --frames: '1.5' is not a whole number" + HINT},
+        UsageCase{"ProgressOutOfRange", "--autoplay 1 --screenshot x.png --screenshot-at-progress 95",
+                  "spotless: --screenshot-at-progress: expected a whole percentage from 1 to 90" + HINT},
+        UsageCase{"SeedTooLarge", "--seed 4294967296",
+                  "spotless: --seed: expected a whole number from 0 to 4294967295" + HINT},
+        UsageCase{"ScreenshotInAMissingFolder", "--headless --screenshot /no/such/dir/x.png --data-dir '" + BUILD_DIR + "/cli-data'",
+                  "spotless: --screenshot: cannot write /no/such/dir/x.png: the folder /no/such/dir does not exist"},
+        UsageCase{"ProgressWithoutScreenshot", "--autoplay 1 --screenshot-at-progress 40",
+                  "spotless: --screenshot-at-progress requires --screenshot" + HINT},
+        UsageCase{"UnknownOption", "--fast", "spotless: The following argument was not expected: --fast" + HINT},
+        UsageCase{"SheetOnAFolder", "sheet '" + BUILD_DIR + "'",
+                  "spotless sheet: " + BUILD_DIR + " is a folder, not a CSV text file"},
+        UsageCase{"SheetOnABinaryFile", "sheet '" + SpotlessProcess::Executable().string() + "'",
+                  "spotless sheet: " + SpotlessProcess::Executable().string() +
+                      " is not a CSV text file (it holds binary bytes)"},
+        UsageCase{"SheetOnAMissingFile", "sheet /no/such/file.csv",
+                  "spotless sheet: cannot read /no/such/file.csv: No such file or directory"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineHelpTest, ListsTheOptionsAndTheExitCodes) {
+    const Testing::ProcessResult result = SpotlessProcess::Run("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* text : {"--autoplay", "--seed", "--compact-level-lines", "sheet", "Exit codes: 0 done",
+                             "2 a usage or start-up error"})
+        EXPECT_NE(result.out.find(text), std::string::npos) << text << " missing from:\n" << result.out;
+}
+
+} // namespace
