@@ -54,6 +54,24 @@ Attempt Damage(std::string reason) {
     return {OpenStatus::NotAStore, std::move(reason)};
 }
 
+// A failure that says nothing about the file itself: another process, memory, the disk, permissions.
+bool IsTransient(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_IOERR: case SQLITE_CANTOPEN:
+    case SQLITE_PERM: case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first read of the file: any failure but a transient one means the file is not a store we can
+// read (a damaged header gives "unsupported file format", not NOTADB).
+Attempt FromCheck(sqlite3* db, int rc) {
+    return {IsTransient(rc) ? OpenStatus::Failed : OpenStatus::NotAStore,
+            fmt::format("checking the file: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+}
+
 Attempt FromRc(sqlite3* db, int rc, std::string_view what) {
     std::string reason = fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     return {IsDamage(rc) ? OpenStatus::NotAStore : OpenStatus::Failed, std::move(reason)};
@@ -100,10 +118,10 @@ Attempt Setup(sqlite3* db) {
     {
         Stmt stmt = Prepare(db, "PRAGMA quick_check", &rc);
         if (rc != SQLITE_OK)
-            return FromRc(db, rc, "checking the file");
+            return FromCheck(db, rc);
         rc = sqlite3_step(stmt.get());
         if (rc != SQLITE_ROW)
-            return FromRc(db, rc, "checking the file");
+            return FromCheck(db, rc);
         const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
         if (!result || std::string_view(result) != "ok")
             return Damage(fmt::format("integrity check failed: {}", result ? result : "?"));
