@@ -22,7 +22,8 @@ public:
     template <class T> std::string ToJson(const T& obj) const { return WriteJson(Engine::Json(obj)); }
 
     // Nothing for an empty text, a JSON null, malformed text or a value that does not fit T (the last
-    // two are logged as warnings, without the text, which may come from the protected store).
+    // two are logged as warnings, without the text, which may come from the protected store). A
+    // number out of its member's range reads as the member's default, with a warning.
     template <class T> std::optional<T> FromJson(std::string_view text) const {
         if (text.empty())
             return std::nullopt;
@@ -30,6 +31,7 @@ public:
         if (!value || value->is_null())
             return std::nullopt;
         try {
+            const Engine::JsonLenientNumbers lenient;
             return value->template get<T>();
         } catch (const std::exception& e) {
             Engine::LogWarning(std::string("JSON text does not fit the requested type: ") + e.what());

@@ -1,6 +1,8 @@
 // JSON helpers: parsing without exceptions.
 #include "Engine/Core/Json.h"
 
+#include "Engine/Core/Logger.h"
+
 namespace Engine {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
@@ -12,6 +14,10 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
             *error = e.what();
         return std::nullopt;
     }
+}
+
+void JsonDetail::WarnNumberOutOfRange(const char* member) {
+    LogWarning(std::string("JSON member '") + member + "': number out of range, read as the default");
 }
 
 } // namespace Engine
