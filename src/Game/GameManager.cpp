@@ -21,7 +21,10 @@ int GameManager::Level() {
 }
 
 void GameManager::SetLevel(int level) {
-    Engine::Runtime::Current().Prefs().SetInt(LEVEL_KEY, level);
+    Engine::Preferences& prefs = Engine::Runtime::Current().Prefs();
+    prefs.SetInt(LEVEL_KEY, level);
+    // Saved at once: a phone may kill the game at any moment, and a cleared level must not be lost.
+    prefs.Save();
 }
 
 void GameManager::OnWake() {

@@ -27,7 +27,8 @@ std::string UtcNowText() {
 
 } // namespace
 
-SdkEventLog::SdkEventLog(std::string fileName) : m_FileName(std::move(fileName)) {}
+SdkEventLog::SdkEventLog(std::string fileName, std::uintmax_t maxFileBytes)
+    : m_FileName(std::move(fileName)), m_MaxFileBytes(maxFileBytes) {}
 
 void SdkEventLog::SetFolder(std::filesystem::path folder) {
     std::lock_guard lock(m_Mutex);
@@ -63,6 +64,7 @@ void SdkEventLog::Append(const Engine::Json& line) {
     const std::filesystem::path path = FilePathLocked();
     bool written = false;
     if (!path.empty()) {
+        RotateIfFull(path, text.size() + 1);
         std::ofstream out(path, std::ios::app | std::ios::binary);
         out << text << '\n';
         out.flush();
@@ -72,6 +74,14 @@ void SdkEventLog::Append(const Engine::Json& line) {
         m_Warned = true;
         Engine::LogWarning("SDK stand-in cannot record to " + (path.empty() ? m_FileName : path.string()));
     }
+}
+
+void SdkEventLog::RotateIfFull(const std::filesystem::path& path, std::uintmax_t bytes) const {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size + bytes <= m_MaxFileBytes)
+        return;
+    std::filesystem::rename(path, path.string() + ".1", ec); // replaces the older file
 }
 
 } // namespace Sdk

@@ -72,7 +72,12 @@ void SecurityPlayerPrefs::SetString(std::string_view key, std::string_view value
 }
 
 std::optional<std::string> SecurityPlayerPrefs::ReadString(std::string_view key) const {
-    return DecryptValue(m_Prefs.GetString(StoredKeyName(key), {}));
+    const std::string stored = m_Prefs.GetString(StoredKeyName(key), {});
+    std::optional<std::string> value = DecryptValue(stored);
+    // The stored text stays as it is until the game writes the key again; said once per key.
+    if (!value && !stored.empty() && m_ReportedKeys.emplace(key).second)
+        Engine::LogError("Protected entry failed its check; kept as stored and read as absent", key);
+    return value;
 }
 
 std::string SecurityPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@ namespace Tavo {
 // - stored text of a value v = Base64(AES-256-CBC-PKCS#7(UTF-8 of v followed by MD5 hex of v)).
 // Every entry uses the same key and IV, so equal values give equal stored texts.
 // Reading never fails loudly: a stored text that is not Base64, does not decrypt, is not UTF-8, is
-// shorter than the check or fails it reads as absent. Main thread only.
+// shorter than the check or fails it reads as absent (logged once per key, the stored text kept until
+// the key is written again). Main thread only.
 class SecurityPlayerPrefs {
 public:
     static constexpr int KEY_SIZE_BITS = 256;
@@ -69,6 +71,8 @@ private:
     std::string m_KeyNameSalt;
     std::vector<std::uint8_t> m_Key;
     std::vector<std::uint8_t> m_Iv;
+    // Keys whose entry failed its check, logged once each.
+    mutable std::set<std::string, std::less<>> m_ReportedKeys;
 };
 
 } // namespace Tavo

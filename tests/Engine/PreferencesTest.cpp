@@ -343,14 +343,59 @@ TEST(Preferences, ForeignSchemaIsKeptAside) {
     EXPECT_TRUE(log->Contains(kept[0].string()));
 }
 
-TEST(Preferences, EmptyFileIsAFreshStore) {
+TEST(Preferences, EmptyFileIsAFreshStoreAndSaysSo) {
     TempDir dir;
     WriteFile(dir.File(), "");
     LogCapture log;
     auto prefs = Preferences::Open(dir.Path());
     ASSERT_NE(prefs, nullptr);
-    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log->Contains(dir.File().string() + " is empty (0 bytes"));
     EXPECT_TRUE(KeptFiles(dir.Path()).empty());
+}
+
+// One damaged page fails the check: the file is kept aside, and every row still readable in it goes
+// into the fresh store, which is saved at once.
+TEST(Preferences, DamagedStoreKeepsEveryReadableRow) {
+    constexpr int ROWS = 400;
+    TempDir dir;
+    auto value = [](int i) { return std::string(150, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+    {
+        auto prefs = Preferences::Open(dir.Path());
+        for (int i = 0; i < ROWS; ++i)
+            prefs->SetString("key" + std::to_string(i), value(i));
+        prefs->SetInt("level", 42);
+        ASSERT_TRUE(prefs->Save());
+    }
+    {
+        sqlite3* db = nullptr; // fold the log into the file, so the page below is the table's
+        ASSERT_EQ(sqlite3_open(dir.File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string bytes = ReadFile(dir.File());
+    constexpr size_t PAGE = 4096;
+    ASSERT_GT(bytes.size(), 10 * PAGE);
+    const size_t page = bytes.size() / PAGE / 2; // a page from the middle of the file
+    for (size_t i = 0; i < PAGE; ++i)
+        bytes[page * PAGE + i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    WriteFile(dir.File(), bytes);
+
+    LogCapture log;
+    auto prefs = Preferences::Open(dir.Path());
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(KeptFiles(dir.Path()).size(), 1u);
+    const size_t recovered = prefs->Count();
+    EXPECT_GT(recovered, ROWS * 3 / 4) << "most rows survive one bad page";
+    for (int i = 0; i < ROWS; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        EXPECT_EQ(prefs->GetString(key, value(i)), value(i)) << key;
+    }
+    EXPECT_TRUE(log->Contains(fmt::format("recovered {} entries", recovered))) << "the count is logged";
+    EXPECT_TRUE(log->Contains(fmt::format("; {} lost", ROWS + 1 - recovered)));
+    EXPECT_FALSE(prefs->HasUnsavedChanges()) << "the recovered rows are on disk";
+    prefs.reset();
+    EXPECT_EQ(Preferences::Open(dir.Path())->Count(), recovered);
 }
 
 TEST(Preferences, CreatesTheDataFolder) {

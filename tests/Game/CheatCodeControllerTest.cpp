@@ -124,6 +124,7 @@ TEST_F(CheatCodeControllerTest, SetLevelStoresTheLevelAndStartsItAgain) {
     entry->action(*entry);
     EXPECT_EQ(GameManager::Level(), 7);
     EXPECT_EQ(Prefs().GetInt(GameManager::LEVEL_KEY), 7);
+    EXPECT_FALSE(Prefs().HasUnsavedChanges()) << "the new level is on disk";
     world.Step();
     ASSERT_NE(scene.manager->TargetObject(), nullptr);
     EXPECT_NE(scene.manager->TargetObject(), before) << "the level was set up again";

@@ -104,6 +104,16 @@ TEST_F(GameManagerTest, NextStageAfterTheLastLevelStoresOneShowsTheFirstTemplate
     EXPECT_EQ(scene.hud.levelCompleted->Text(), "LEVEL 1");
 }
 
+TEST_F(GameManagerTest, NextStageWritesTheNewLevelToTheStoreFileAtOnce) {
+    Load(ThreeTemplates());
+    scene.manager->NextStage();
+    EXPECT_FALSE(Prefs().HasUnsavedChanges());
+    // A second reader of the file sees the level, as a game started after a kill would.
+    auto onDisk = Engine::Preferences::Open(world.DataDir());
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->GetInt(GameManager::LEVEL_KEY), 2);
+}
+
 TEST_F(GameManagerTest, ReloadKeepsTheLevelAndReplacesTheObjectWithAFreshDirtyCopy) {
     Prefs().SetInt(GameManager::LEVEL_KEY, 2);
     Load(ThreeTemplates());

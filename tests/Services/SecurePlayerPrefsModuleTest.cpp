@@ -2,6 +2,7 @@
 // OpenSSL EVP calls), plus hostile stored texts, which must read as absent.
 #include "Services/SecurePlayerPrefsModule.h"
 #include "Services/JsonSerializerModule.h"
+#include "Services/PlayerSecret.h"
 #include "Services/SecureStoreSecrets.h"
 
 #include "Support/TestWorld.h"
@@ -226,6 +227,38 @@ TEST_F(SecureStoreTest, AlteredOrHostileStoredTextsReadAsAbsent) {
     Prefs().SetInt(ref.StoredKeyName("n"), 5);
     EXPECT_EQ(store.GetInt("n", -1), -1);
     EXPECT_FALSE(store.HasKey("n"));
+}
+
+// A damaged entry is not thrown away: its text stays until the game writes the key, and the failed
+// check is logged once, with the key's name.
+TEST_F(SecureStoreTest, AnEntryFailingItsCheckIsKeptAsStoredAndLoggedOnce) {
+    const std::string damaged = ref.Encrypt("7" + std::string(32, '0'));
+    StoreRaw("PlayerData", damaged);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store.GetInt("PlayerData", -1), -1);
+        EXPECT_FALSE(store.HasKey("PlayerData"));
+    }
+    EXPECT_EQ(Raw("PlayerData"), damaged) << "reading leaves the stored text as it was";
+    int logged = 0;
+    for (const auto& entry : world.Logs().Entries())
+        if (entry.message.find("failed its check") != std::string::npos) {
+            ++logged;
+            EXPECT_EQ(entry.context, "PlayerData");
+        }
+    EXPECT_EQ(logged, 1);
+    store.SetInt("PlayerData", 8);
+    EXPECT_EQ(store.GetInt("PlayerData", -1), 8);
+}
+
+// A number out of its member's range (a hand-edited or damaged record) reads as that member's
+// default; the rest of the record is kept.
+TEST_F(SecureStoreTest, ARecordNumberOutOfRangeReadsAsTheMembersDefault) {
+    store.SetString("PlayerData", R"({"lastVersion":"1.0","isNoAds":true,"gold":1e30})");
+    const auto player = store.GetObject("PlayerData", Tavo::PlayerSecret{});
+    EXPECT_TRUE(player.isNoAds);
+    EXPECT_EQ(player.lastVersion, "1.0");
+    EXPECT_EQ(player.gold, Tavo::PlayerSecret{}.gold);
+    EXPECT_TRUE(world.Logs().Contains("JSON member 'gold': number out of range, read as the default"));
 }
 
 TEST_F(SecureStoreTest, EmptyTextIsStoredButReadsAsAbsent) {

@@ -2,6 +2,7 @@
 #include "Engine/Core/Json.h"
 
 #include <fmt/format.h>
+#include "Engine/Core/Logger.h"
 
 namespace Engine {
 
@@ -47,6 +48,10 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
             *error = e.what();
         return std::nullopt;
     }
+}
+
+void JsonDetail::WarnNumberOutOfRange(const char* member) {
+    LogWarning(std::string("JSON member '") + member + "': number out of range, read as the default");
 }
 
 } // namespace Engine

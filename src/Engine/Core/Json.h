@@ -69,7 +69,28 @@ private:
     std::string m_Message;
 };
 
+// While one is alive (on this thread), a number out of its member's range reads as the member's
+// default with a warning instead of failing the record: stored records use it, so one bad number
+// does not cost the rest of the record. Configuration files refuse such numbers.
+class JsonLenientNumbers {
+public:
+    JsonLenientNumbers() { ++Depth(); }
+    ~JsonLenientNumbers() { --Depth(); }
+    JsonLenientNumbers(const JsonLenientNumbers&) = delete;
+    JsonLenientNumbers& operator=(const JsonLenientNumbers&) = delete;
+    static bool Active() { return Depth() > 0; }
+
+private:
+    static int& Depth() {
+        thread_local int depth = 0;
+        return depth;
+    }
+};
+
 namespace JsonDetail {
+
+// Logs that the member's number was out of range and read as its default (the value is not logged).
+void WarnNumberOutOfRange(const char* member);
 
 // A float as the double whose shortest decimal form equals the float's, so 0.1f is written as 0.1
 // and reads back as exactly 0.1f.
@@ -119,16 +140,17 @@ template <class T> constexpr bool IS_NUMBER = std::is_arithmetic_v<T> && !std::i
 template <class T> constexpr bool IS_NUMBER_LIST = false;
 template <class E, class A> constexpr bool IS_NUMBER_LIST<std::vector<E, A>> = IS_NUMBER<E>;
 
-template <class T, class BasicJsonType> void RequireFits(const BasicJsonType& j) {
+template <class T, class BasicJsonType> bool NumbersFit(const BasicJsonType& j) {
     if constexpr (IS_NUMBER<T>) {
-        if (j.is_number() && !FitsNumber<T>(j))
-            throw JsonError({}, "number out of range");
+        return !j.is_number() || FitsNumber<T>(j);
     } else if constexpr (IS_NUMBER_LIST<T>) {
-        if (!j.is_array())
-            return;
-        for (size_t i = 0; i < j.size(); ++i)
-            if (j[i].is_number() && !FitsNumber<typename T::value_type>(j[i]))
-                throw JsonError({}, "number out of range at [" + std::to_string(i) + "]");
+        if (j.is_array())
+            for (const auto& element : j)
+                if (element.is_number() && !FitsNumber<typename T::value_type>(element))
+                    return false;
+        return true;
+    } else {
+        return true;
     }
 }
 
@@ -139,8 +161,14 @@ void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defau
         out = defaultValue;
         return;
     }
+    if (!NumbersFit<T>(*it)) {
+        if (!JsonLenientNumbers::Active())
+            throw JsonError(name, "number out of range");
+        WarnNumberOutOfRange(name);
+        out = defaultValue;
+        return;
+    }
     try {
-        RequireFits<T>(*it);
         it->get_to(out);
     } catch (const JsonError& e) {
         throw JsonError(e.Path().empty() ? std::string(name) : std::string(name) + "." + e.Path(),

@@ -2,6 +2,7 @@
 #include "Engine/Net/HttpClient.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Net/HttpReceiver.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -72,56 +73,12 @@ std::string CheckAddress(const std::string& url) {
     return {};
 }
 
-std::string_view TrimLineEnd(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// The status line names the code curl reports only if it is the final response's own line.
-bool StatusLineMatches(std::string_view line, long status) {
-    const auto space = line.find(' ');
-    if (space == std::string_view::npos) {
-        return false;
-    }
-    const std::string_view rest = line.substr(space + 1);
-    const std::string code = std::to_string(status);
-    return rest.substr(0, code.size()) == code && (rest.size() == code.size() || rest[code.size()] == ' ');
-}
-
 } // namespace
 
-struct HttpClient::Transfer {
+struct HttpClient::Transfer : HttpReceiver {
     CURL* easy = nullptr;
     std::weak_ptr<HttpRequest> request;
-    std::string body;
-    std::string statusLine;
-    std::size_t maxBodyBytes = 0;
-    bool bodyTooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-
-    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
-        auto* self = static_cast<Transfer*>(user);
-        const size_t bytes = size * count;
-        if (bytes > self->maxBodyBytes - self->body.size()) {
-            self->bodyTooLarge = true;
-            return CURL_WRITEFUNC_ERROR;
-        }
-        self->body.append(data, bytes);
-        return bytes;
-    }
-
-    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-        auto* self = static_cast<Transfer*>(user);
-        const size_t bytes = size * count;
-        const std::string_view line(data, bytes);
-        // Each response (redirect, 100 Continue, the final one) starts with its status line; keep the last.
-        if (line.starts_with("HTTP/")) {
-            self->statusLine = TrimLineEnd(line);
-        }
-        return bytes;
-    }
 };
 
 HttpOptions HttpOptions::FromSettings(const Settings& settings) {
@@ -189,10 +146,10 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
     if (m_Options.maxBodyBytes > 0) {
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_Options.maxBodyBytes));
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpReceiver::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<HttpReceiver*>(transfer.get()));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpReceiver::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<HttpReceiver*>(transfer.get()));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
 
@@ -259,7 +216,7 @@ void HttpClient::Finish(Transfer& transfer, int curlCode) {
         result.status = status;
         result.body = std::move(transfer.body);
         if (status >= 400) {
-            result.error = StatusLineMatches(transfer.statusLine, status) ? transfer.statusLine
+            result.error = transfer.StatusLineNames(status) ? transfer.statusLine
                                                                           : fmt::format("HTTP {}", status);
         }
     }

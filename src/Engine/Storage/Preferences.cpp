@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -21,6 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 1000;
+// Recovering rows past damaged pages: rows looked up one by one after a damaged page, and walks
+// restarted (the jumps double, so 48 of them pass any rowid).
+constexpr sqlite3_int64 RECOVERY_PROBES = 4096;
+constexpr int MAX_RECOVERY_RESTARTS = 48;
 
 struct StmtDeleter {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -47,6 +52,24 @@ struct Attempt {
 
 Attempt Damage(std::string reason) {
     return {OpenStatus::NotAStore, std::move(reason)};
+}
+
+// A failure that says nothing about the file itself: another process, memory, the disk, permissions.
+bool IsTransient(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_IOERR: case SQLITE_CANTOPEN:
+    case SQLITE_PERM: case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first read of the file: any failure but a transient one means the file is not a store we can
+// read (a damaged header gives "unsupported file format", not NOTADB).
+Attempt FromCheck(sqlite3* db, int rc) {
+    return {IsTransient(rc) ? OpenStatus::Failed : OpenStatus::NotAStore,
+            fmt::format("checking the file: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
 }
 
 Attempt FromRc(sqlite3* db, int rc, std::string_view what) {
@@ -95,10 +118,10 @@ Attempt Setup(sqlite3* db) {
     {
         Stmt stmt = Prepare(db, "PRAGMA quick_check", &rc);
         if (rc != SQLITE_OK)
-            return FromRc(db, rc, "checking the file");
+            return FromCheck(db, rc);
         rc = sqlite3_step(stmt.get());
         if (rc != SQLITE_ROW)
-            return FromRc(db, rc, "checking the file");
+            return FromCheck(db, rc);
         const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
         if (!result || std::string_view(result) != "ok")
             return Damage(fmt::format("integrity check failed: {}", result ? result : "?"));
@@ -203,6 +226,62 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// The row count of a damaged store's table, when its index (or the table) still answers.
+std::optional<sqlite3_int64> CountRows(sqlite3* db) {
+    int rc = 0;
+    Stmt count = Prepare(db, "SELECT count(*) FROM prefs", &rc);
+    if (rc != SQLITE_OK || sqlite3_step(count.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(count.get(), 0);
+}
+
+// The first rowid in (after, after + RECOVERY_PROBES] whose row can be read on its own: a lookup of
+// one row passes the damaged page that stopped a walk when the row is not on it.
+std::optional<sqlite3_int64> NextReadableRowid(sqlite3* db, sqlite3_int64 after) {
+    int rc = 0;
+    Stmt stmt = Prepare(db, "SELECT rowid FROM prefs WHERE rowid = ?", &rc);
+    if (rc != SQLITE_OK)
+        return std::nullopt;
+    for (sqlite3_int64 rowid = after + 1; rowid <= after + RECOVERY_PROBES; ++rowid) {
+        sqlite3_reset(stmt.get());
+        sqlite3_bind_int64(stmt.get(), 1, rowid);
+        if (sqlite3_step(stmt.get()) == SQLITE_ROW)
+            return rowid;
+    }
+    return std::nullopt;
+}
+
+// Calls `onRow` for every row of a damaged store that can still be read, in rowid order; where a
+// damaged page stops the walk, it goes on at the next row that can be read. False when the table
+// cannot be read at all.
+bool WalkRows(sqlite3* db, const std::function<void(sqlite3_stmt*)>& onRow) {
+    // Each walk seeks its first row itself: a seek past the last row read would descend into the
+    // damaged page again.
+    sqlite3_int64 from = std::numeric_limits<sqlite3_int64>::min();
+    sqlite3_int64 jump = RECOVERY_PROBES;
+    for (int restarts = 0; restarts < MAX_RECOVERY_RESTARTS; ++restarts) {
+        int rc = 0;
+        Stmt stmt = Prepare(db, "SELECT key, kind, value, rowid FROM prefs WHERE rowid >= ? ORDER BY rowid", &rc);
+        if (rc != SQLITE_OK)
+            return restarts > 0;
+        sqlite3_bind_int64(stmt.get(), 1, from);
+        sqlite3_int64 last = from - (from > std::numeric_limits<sqlite3_int64>::min() ? 1 : 0);
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            last = sqlite3_column_int64(stmt.get(), 3);
+            onRow(stmt.get());
+        }
+        if (rc == SQLITE_DONE || last > std::numeric_limits<sqlite3_int64>::max() / 2)
+            break;
+        if (const auto next = NextReadableRowid(db, std::max<sqlite3_int64>(last, 0))) {
+            from = *next;
+        } else { // a long run of rowids without a readable row: jump, each time twice as far
+            from = std::max<sqlite3_int64>(last, 0) + jump;
+            jump *= 2;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Preferences::Preferences(std::filesystem::path path, sqlite3* db) : m_Path(std::move(path)), m_Db(db) {}
@@ -221,6 +300,9 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& data
         return nullptr;
     }
     const fs::path path = dataDir / FILE_NAME;
+    if (Exists(path) && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        LogError(fmt::format("Preferences: {} is empty (0 bytes, cut short?): starting a fresh store", path.string()));
+    std::optional<fs::path> kept;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
         const int rc =
@@ -240,6 +322,8 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& data
                 if (skipped > 0)
                     LogWarning(fmt::format("Preferences: ignored {} unreadable entries in {}", skipped,
                                            path.string()));
+                if (kept)
+                    prefs->Recover(*kept);
                 return prefs;
             }
             prefs.reset(); // closes the file before it is moved
@@ -250,7 +334,7 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& data
         }
         // Not a readable store: keep it aside, untouched, and start a fresh one.
         std::string moveError;
-        const std::optional<fs::path> kept = KeepAside(path, &moveError);
+        kept = KeepAside(path, &moveError);
         if (!kept) {
             LogError(fmt::format("Preferences: {} is not a readable store ({}); {}", path.string(),
                                  result.reason, moveError));
@@ -263,6 +347,66 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& data
     return nullptr;
 }
 
+std::optional<std::pair<std::string, Preferences::Value>> Preferences::ReadRow(sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER)
+        return std::nullopt;
+    const auto* keyData = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    std::string key(keyData ? keyData : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    const sqlite3_int64 kind = sqlite3_column_int64(s, 1);
+    const int type = sqlite3_column_type(s, 2);
+    if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return std::pair{std::move(key), Value(std::in_place_index<0>, static_cast<int>(v))};
+    }
+    if (kind == static_cast<int>(Kind::Float) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
+        if (type == SQLITE_NULL)
+            return std::pair{std::move(key), Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN())};
+        // A double past the float range has no float value (the conversion would be undefined).
+        const double v = sqlite3_column_double(s, 2);
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+            return std::nullopt;
+        return std::pair{std::move(key), Value(std::in_place_index<1>, static_cast<float>(v))};
+    }
+    if (kind == static_cast<int>(Kind::Text) && type == SQLITE_TEXT) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        std::string text(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        return std::pair{std::move(key), Value(std::in_place_index<2>, std::move(text))};
+    }
+    return std::nullopt;
+}
+
+void Preferences::Recover(const std::filesystem::path& kept) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(kept.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    int recovered = 0;
+    int unreadable = 0;
+    const std::optional<sqlite3_int64> total = CountRows(db);
+    const bool readable = WalkRows(db, [&](sqlite3_stmt* stmt) {
+        std::lock_guard lock(m_Mutex);
+        if (auto row = ReadRow(stmt)) {
+            m_Changed.insert(row->first);
+            m_Values.insert_or_assign(std::move(row->first), std::move(row->second));
+            ++recovered;
+        } else {
+            ++unreadable;
+        }
+    });
+    sqlite3_close_v2(db);
+    if (!readable) // not a store of ours at all: nothing to recover
+        return;
+    Save();
+    const std::string lost = total && *total >= recovered ? std::to_string(*total - recovered)
+                                                          : fmt::format("{} and an unknown number", unreadable);
+    LogWarning(fmt::format("Preferences: recovered {} entries from {} into the fresh store; {} lost", recovered,
+                           kept.string(), lost));
+}
+
 bool Preferences::LoadAll(std::string* error, int* skippedRows) {
     int rc = 0;
     Stmt stmt = Prepare(m_Db, "SELECT key, kind, value FROM prefs", &rc);
@@ -272,34 +416,10 @@ bool Preferences::LoadAll(std::string* error, int* skippedRows) {
     }
     *skippedRows = 0;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        sqlite3_stmt* s = stmt.get();
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+        if (auto row = ReadRow(stmt.get()))
+            m_Values.insert_or_assign(std::move(row->first), std::move(row->second));
+        else
             ++*skippedRows;
-            continue;
-        }
-        const auto* keyData = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        std::string key(keyData ? keyData : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        const sqlite3_int64 kind = sqlite3_column_int64(s, 1);
-        const int type = sqlite3_column_type(s, 2);
-        if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                ++*skippedRows;
-                continue;
-            }
-            m_Values.insert_or_assign(std::move(key), Value(std::in_place_index<0>, static_cast<int>(v)));
-        } else if (kind == static_cast<int>(Kind::Float) &&
-                   (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
-            const float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                : static_cast<float>(sqlite3_column_double(s, 2));
-            m_Values.insert_or_assign(std::move(key), Value(std::in_place_index<1>, v));
-        } else if (kind == static_cast<int>(Kind::Text) && type == SQLITE_TEXT) {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-            std::string text(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
-            m_Values.insert_or_assign(std::move(key), Value(std::in_place_index<2>, std::move(text)));
-        } else {
-            ++*skippedRows;
-        }
     }
     if (rc != SQLITE_DONE) {
         *error = fmt::format("reading the entries: {}", sqlite3_errmsg(m_Db));

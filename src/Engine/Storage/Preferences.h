@@ -14,7 +14,9 @@
 //
 // A file that is not a readable store (not SQLite, damaged, or a foreign schema) is kept aside under
 // `prefs.db.corrupt-<UTC timestamp>[-N]` (never overwriting an earlier kept file; its -wal/-shm files
-// move with it), one error line names both paths, and a fresh store is started. Nothing is deleted.
+// move with it), one error line names both paths, and a fresh store is started with every row that
+// can still be read from the kept file (a line says how many were recovered and how many lost).
+// Nothing is deleted. A store file of 0 bytes (cut short by the system) is named in an error line.
 // A failing Save (disk full, I/O error, database locked by another process) logs an error, keeps
 // every in-memory value and every pending change (the next Save tries again) and returns false.
 //
@@ -33,9 +35,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Engine {
 
@@ -84,6 +88,11 @@ private:
     Preferences(std::filesystem::path path, sqlite3* db);
     // Reads every row into m_Values. False, with the reason, when the file turns out to be damaged.
     bool LoadAll(std::string* error, int* skippedRows);
+    // One row of a `SELECT key, kind, value`; nothing when its key, kind or value does not fit its kind.
+    static std::optional<std::pair<std::string, Value>> ReadRow(sqlite3_stmt* row);
+    // Copies every row still readable in a damaged store file kept aside into this (fresh) store and
+    // saves; logs how many rows were recovered and how many lost.
+    void Recover(const std::filesystem::path& kept);
 
     std::filesystem::path m_Path;
     sqlite3* m_Db = nullptr;
