@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\n"); // after the table's last colour code
     Bench::ReportCleanSteps(reporter.results, chart);
+    Bench::ReportLevelUploads();
     Bench::ReportLevelReadiness();
     return 0;
 }

@@ -4,6 +4,8 @@
 // Targets at 1M vertices, as ratios in one run: the shipped step at least 50x faster at 0.3%, 20x at 3%,
 // 3x at 20%, and never slower; its colour upload at 3% at most a tenth of the array. Building the
 // index (spatial sort and tree) for 1M vertices: under 100 ms on one core.
+#include "App/GameScene.h"
+#include "App/LevelCatalogue.h"
 #include "App/MeshData.h"
 #include "BenchResults.h"
 #include "Engine/Core/Prefab.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -331,15 +334,47 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
                     static_cast<long long>(c.vertices), Counter(*p.shipped, "touched_percent"), p.reference->milliseconds,
                     p.shipped->milliseconds, p.reference->milliseconds / p.shipped->milliseconds,
                     Counter(*p.shipped, "uploaded_bytes"), Counter(*p.shipped, "color_bytes"));
-    for (const Result& r : results)
-        if (r.name.rfind("IndexBuild/", 0) == 0)
-            std::printf("index-build %s: spatial sort %.1f ms, tree %.1f ms\n", r.name.c_str() + 11,
-                        Counter(r, "sort_ms"), Counter(r, "tree_ms"));
+    for (const Result& r : results) {
+        long long n = 0;
+        if (std::sscanf(r.name.c_str(), "IndexBuild/%lld", &n) == 1)
+            std::printf("index-build N=%lld: spatial sort %.1f ms, tree %.1f ms, together %.1f ms\n", n,
+                        Counter(r, "sort_ms"), Counter(r, "tree_ms"), Counter(r, "sort_ms") + Counter(r, "tree_ms"));
+    }
     // The chart shows every size and share; a filtered run leaves the one there as it was.
     if (cases.size() != std::size(SIZES) * std::size(SHARES) || chart.empty())
         return;
     WriteChart(cases, chart);
     std::printf("chart: %s\n", chart.string().c_str());
+}
+
+void ReportLevelUploads() {
+    App::GameSceneOptions options;
+    options.levels = App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
+    Engine::SceneLoadProgress progress;
+    const App::PreparedLevels levels = App::GameScene::PrepareLevels(options, progress);
+    for (const App::PreparedLevel& level : levels) {
+        CleaningWorld world(level.build.get().mesh);
+        Cleaner& cleaner = world.GetCleaner(); // the game's radius
+        const size_t n = cleaner.Vertices().size();
+        std::mt19937 random(5);
+        std::uniform_int_distribution<size_t> anyVertex(0, n - 1);
+        constexpr int STEPS = 200;
+        double changed = 0, uploaded = 0;
+        world.ObjectMesh().TakeColorUpload();
+        for (int step = 0; step < STEPS; ++step) {
+            // Sprays land on the surface: on a vertex, where the turning object has it now.
+            const glm::mat4 toWorld = world.Pose(step);
+            const std::vector<glm::vec4> before = cleaner.Colors();
+            cleaner.ColorVertecis(glm::vec3(toWorld * glm::vec4(cleaner.Vertices()[anyVertex(random)], 1)));
+            for (size_t i = 0; i < n; ++i)
+                changed += before[i] != cleaner.Colors()[i] ? 1 : 0;
+            uploaded += world.ObjectMesh().TakeColorUpload().Total();
+        }
+        const double total = static_cast<double>(n) * STEPS;
+        std::printf("level-upload %s (%zu vertices): a step changes %.1f%% of the colours, uploads %.1f%% (%.0f of %zu bytes)\n",
+                    level.entry.name.c_str(), n, 100 * changed / total, 100 * uploaded / total,
+                    uploaded / STEPS * sizeof(glm::vec4), n * sizeof(glm::vec4));
+    }
 }
 
 } // namespace Bench
