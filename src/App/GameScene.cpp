@@ -66,18 +66,6 @@ const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
 const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
 const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
 
-// A level's mesh (vertices in spatial order, with its point tree for the cleaner) and its ray-cast tree.
-struct LevelBuild {
-    std::shared_ptr<Engine::Mesh> mesh;
-    std::shared_ptr<const Engine::CollisionMesh> collider;
-};
-struct PreparedLevel {
-    LevelEntry entry;
-    // Ready for the level the game opens; the others may still be under way on their own threads.
-    std::shared_future<LevelBuild> build;
-};
-using PreparedLevels = std::vector<PreparedLevel>;
-
 LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progress) {
     MeshData data = *LevelShapes::Build(entry.shape, entry.size); // shapes were checked at load
     data.SortSpatially();
@@ -101,9 +89,11 @@ LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progre
     return built;
 }
 
+} // namespace
+
 // Heavy work for the loading screen: the opening level's meshes and trees, and only those, are waited
 // for; the other levels are built in parallel behind it, each joined when the game first needs it.
-PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress) {
+PreparedLevels GameScene::PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress) {
     const std::vector<LevelEntry>& levels = options.levels.levels;
     PreparedLevels prepared(levels.size());
     if (levels.empty())
@@ -117,6 +107,8 @@ PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadP
             prepared[i] = {levels[i], std::async(std::launch::async, BuildLevel, levels[i], nullptr).share()};
     return prepared;
 }
+
+namespace {
 
 Engine::Prefab LevelPrefab(const PreparedLevel& level) {
     auto material = std::make_shared<Engine::Material>(Engine::ShaderKind::Grime, WHITE);

@@ -6,7 +6,14 @@
 #include "App/LevelCatalogue.h"
 #include "Engine/Core/SceneLoad.h"
 
+#include <future>
 #include <memory>
+#include <vector>
+
+namespace Engine {
+class CollisionMesh;
+class Mesh;
+} // namespace Engine
 
 namespace Tavo {
 struct GameConfig;
@@ -24,6 +31,18 @@ struct GameSceneOptions {
     size_t openingLevel = 0;
 };
 
+// A level's mesh (vertices in spatial order, with its point tree for the cleaner) and its ray-cast tree.
+struct LevelBuild {
+    std::shared_ptr<Engine::Mesh> mesh;
+    std::shared_ptr<const Engine::CollisionMesh> collider;
+};
+struct PreparedLevel {
+    LevelEntry entry;
+    // Ready for the opening level; the others may still be under way on threads of their own.
+    std::shared_future<LevelBuild> build;
+};
+using PreparedLevels = std::vector<PreparedLevel>;
+
 class GameScene {
 public:
     static constexpr int LOADING_BUILD_INDEX = 0;
@@ -33,6 +52,8 @@ public:
     // The level meshes and their colliders are made in the preparation step, on the loader's worker thread
     // (the opening level) and on threads of their own behind it (the others).
     static Engine::SceneDefinition Game(GameSceneOptions options);
+    // The game scene's preparation step: returns once the opening level is built.
+    static PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress);
 };
 
 } // namespace App

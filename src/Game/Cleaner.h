@@ -63,8 +63,9 @@ protected:
     void OnDisable() override;
 
 private:
-    // When the tree leaves more than this share of the blocks, every block is scanned in order instead.
-    static constexpr size_t DENSE_SHARE_PERCENT = 60;
+    // When the tree leaves more than this share of the blocks, every block is scanned in order instead of
+    // following the list (both passes run the same SIMD kernel).
+    static constexpr size_t DENSE_SHARE_PERCENT = 90;
 
     // Blends the vertices near the hit point; returns whether a hit vertex was still muddy.
     bool CleanAround(const glm::mat4& toWorld, const glm::vec3& position);

@@ -7,6 +7,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Host/HostSettings.h"
+#include "Engine/Render/PointBlockTree.h"
 #include "Framework/Controllers.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
@@ -237,6 +238,32 @@ TEST(AutoplayIntegrationTest, TheStoredDebugLogSwitchHoldsOnADeviceAgainstTheEve
         EXPECT_EQ(Engine::Logger::Instance().Filter(), c.filter);
         // The game scene's own start-up lines are there exactly when everything is logged.
         EXPECT_EQ(run.World().Logs().Contains("Application.version "), c.filter == Engine::LogType::Log);
+    }
+}
+
+// The stored level is prepared first and opens; the levels after it, built behind it, follow in turn,
+// each with its cleaning index.
+TEST(AutoplayIntegrationTest, AStoredMiddleLevelOpensAndTheLevelsBuiltBehindItFollow) {
+    GameRun run(true);
+    const auto& levels = run.Levels().levels;
+    ASSERT_GE(levels.size(), 4u);
+    run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, 3);
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+    for (size_t level = 2; level < levels.size(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        if (level > 2) {
+            GameManager::Instance()->NextStage();
+            run.World().Step();
+        }
+        Engine::SceneObject* target = GameManager::Instance()->TargetObject();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->Name(), levels[level].name);
+        const Cleaner* cleaner = run.Runtime().FindComponent<Cleaner>();
+        ASSERT_NE(cleaner, nullptr);
+        ASSERT_NE(cleaner->GetMesh(), nullptr);
+        EXPECT_GT(cleaner->GetMesh()->VertexCount(), 0u);
+        ASSERT_NE(cleaner->GetMesh()->PointTree(), nullptr);
+        EXPECT_EQ(cleaner->GetMesh()->PointTree()->PointCount(), cleaner->GetMesh()->VertexCount());
     }
 }
 

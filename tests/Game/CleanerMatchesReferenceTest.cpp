@@ -5,7 +5,7 @@
 #include "Game/Cleaner.h"
 
 #include "App/MeshData.h"
-#include "GameTestWorld.h"
+#include "CleanerFixture.h"
 #include "Support/ReferenceCleaningStep.h"
 
 #include <gtest/gtest.h>
@@ -28,43 +28,27 @@ long FirstDifference(const std::vector<glm::vec4>& a, const std::vector<glm::vec
     return -1;
 }
 
-class CleanerMatchesReferenceTest : public ::testing::Test {
+class CleanerMatchesReferenceTest : public CleanerFixture {
 protected:
-    CleanerMatchesReferenceTest() { ResetGameStatics(); }
-    ~CleanerMatchesReferenceTest() override { ResetGameStatics(); }
-
     void Load(std::vector<glm::vec3> points, float radius) {
-        vertices = points;
-        colors.assign(points.size(), Cleaner::DIRT_COLOR);
-        SceneOptions options;
-        sharedMesh = PointMesh(std::move(points));
-        options.templates.push_back(LevelTemplate("Fixture", sharedMesh));
-        options.withHud = false;
-        options.cleaningRadius = radius;
-        world.AddScene(1, [this, options](Engine::Scene& s) {
-            BuildGameScene(s, options, scene);
-            mud = &s.CreateObject("Mud").AddComponent<Engine::ParticleEffect>();
-            scene.cleaner->mudParticles = mud->GetHandle<Engine::ParticleEffect>();
-        });
-        world.Step(1);
-        scene.cleaner->OnClean().Add(this, [this](float value) { reported.push_back(value); });
-        GameManager::OnGameOver().Add(this, [this](int) { ++gameOvers; });
+        StartReference(points);
+        CleanerFixture::Load(std::move(points), glm::vec3(0), radius);
     }
-
     // The level again with other vertices, as a fresh object at the template's pose.
     void Restart(std::vector<glm::vec3> points) {
-        vertices = points;
-        colors.assign(points.size(), Cleaner::DIRT_COLOR);
+        StartReference(points);
         sharedMesh->SetPositions(std::move(points));
         scene.manager->Reload();
         world.Step(1);
     }
 
+    void StartReference(const std::vector<glm::vec3>& points) {
+        vertices = points;
+        colors.assign(points.size(), Cleaner::DIRT_COLOR);
+    }
+
     Engine::Transform& Pose() { return scene.manager->TargetObject()->GetTransform(); }
     glm::mat4 ToWorld() { return Pose().LocalToWorldMatrix(); }
-    const Engine::Mesh& ObjectMesh() {
-        return *scene.manager->TargetObject()->GetComponent<Engine::MeshRenderer>()->SharedMesh();
-    }
 
     // One step on both sides, then everything the step leaves behind compared. Returns whether the
     // reference changed any colour.
@@ -86,14 +70,8 @@ protected:
         return FirstDifference(before, colors) != -1;
     }
 
-    Testing::TestWorld world;
-    GameScene scene;
-    std::shared_ptr<Engine::Mesh> sharedMesh;
-    Engine::ParticleEffect* mud = nullptr;
-    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> vertices; // the reference's copies
     std::vector<glm::vec4> colors;
-    std::vector<float> reported;
-    int gameOvers = 0;
     int expectedGameOvers = 0;
 };
 

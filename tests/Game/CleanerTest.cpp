@@ -2,7 +2,7 @@
 // a moved and turned object, the mud rule, and the level's fresh dirty start.
 #include "Game/Cleaner.h"
 
-#include "GameTestWorld.h"
+#include "CleanerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,38 +10,7 @@ namespace {
 
 using namespace GameTesting;
 
-class CleanerTest : public ::testing::Test {
-protected:
-    CleanerTest() { ResetGameStatics(); }
-    ~CleanerTest() override { ResetGameStatics(); }
-
-    // One level whose object carries `points`; the HUD and water gun stay out of the way.
-    void Load(std::vector<glm::vec3> points, glm::vec3 position = glm::vec3(0)) {
-        sharedMesh = PointMesh(std::move(points));
-        SceneOptions options;
-        options.templates.push_back(LevelTemplate("Fixture", sharedMesh, position));
-        options.withHud = false;
-        world.AddScene(1, [this, options](Engine::Scene& s) {
-            BuildGameScene(s, options, scene);
-            mud = &s.CreateObject("Mud").AddComponent<Engine::ParticleEffect>();
-            scene.cleaner->mudParticles = mud->GetHandle<Engine::ParticleEffect>();
-        });
-        world.Step(1);
-        scene.cleaner->OnClean().Add(this, [this](float value) { reported.push_back(value); });
-        GameManager::OnGameOver().Add(this, [this](int) { ++gameOvers; });
-    }
-    const glm::vec4& Color(size_t i) const { return scene.cleaner->Colors().at(i); }
-    const Engine::Mesh& ObjectMesh() const {
-        return *scene.manager->TargetObject()->GetComponent<Engine::MeshRenderer>()->SharedMesh();
-    }
-
-    Testing::TestWorld world;
-    GameScene scene;
-    std::shared_ptr<Engine::Mesh> sharedMesh;
-    Engine::ParticleEffect* mud = nullptr;
-    std::vector<float> reported;
-    int gameOvers = 0;
-};
+using CleanerTest = CleanerFixture;
 
 TEST_F(CleanerTest, StartPaintsEveryVertexRedInTheObjectsOwnMeshOnly) {
     Load(SpacedPoints(5));
