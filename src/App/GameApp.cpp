@@ -15,6 +15,8 @@
 #include "Engine/Host/HeadlessHost.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Host/WindowHost.h"
+#include "Game/GameManager.h"
+#include "Modules/CheatCode.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
 #include "Services/SecureStoreSecrets.h"
@@ -44,6 +46,11 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_option("--screenshot-at-progress", options.screenshotAtProgress,
                    "With --autoplay and --screenshot: take it when the first level is this many percent clean")
         ->check(CLI::Range(1, 90));
+    cli.add_option("--level", options.startLevel, "Start at this level (it becomes the stored level)")
+        ->check(CLI::PositiveNumber);
+    CLI::Option* editorFlag = cli.get_option("--editor");
+    cli.add_flag("--developer-panel", options.developerPanel, "Open the developer panel once the game is up")
+        ->needs(editorFlag);
     std::string sheetSource;
     bool sheetSkipFirstLine = false;
     CLI::App* sheet = cli.add_subcommand("sheet", "Print the rows of a spreadsheet or CSV file as JSON");
@@ -62,6 +69,15 @@ int GameApp::Main(int argc, char** argv) {
 }
 
 namespace {
+
+// Opens the game scene's developer panel once it is there; true once it is open.
+bool OpenDeveloperPanel(Engine::Runtime& runtime) {
+    auto* panel = runtime.FindComponent<TavoModules::CheatCode>();
+    if (panel == nullptr || GameManager::Instance() == nullptr)
+        return false;
+    panel->SetCheatCodeState(TavoModules::ShowCheatCodeState::ShowCheatCode);
+    return true;
+}
 
 // Set by SIGINT or SIGTERM: the frame loop ends the run as a quit would (the store is saved).
 std::atomic<bool> s_StopRequested{false};
@@ -139,8 +155,11 @@ int GameApp::Run(const CommandLine& options) {
         runtime.App().SetPlatform(host.platform);
         AddSystems(runtime, settings);
         SceneCatalogue::Register(runtime, scene);
+        if (options.startLevel > 0)
+            runtime.Prefs().SetInt(GameManager::LEVEL_KEY, options.startLevel);
         runtime.LoadSceneNow(GameScene::LOADING_BUILD_INDEX);
         bool finishing = false;
+        bool panelOpen = !options.developerPanel;
         if (player) {
             player->OnFinished([&] { finishing = true; });
             if (options.screenshotAtProgress > 0)
@@ -149,6 +168,8 @@ int GameApp::Run(const CommandLine& options) {
         for (int frame = 0; frameLimit <= 0 || frame < frameLimit; ++frame) {
             if (player)
                 player->BeforeFrame(runtime);
+            if (!panelOpen)
+                panelOpen = OpenDeveloperPanel(runtime);
             const bool last = finishing || (frameLimit > 0 && frame == frameLimit - 1);
             if (last && !options.screenshot.empty())
                 screenshot(options.screenshot);

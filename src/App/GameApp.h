@@ -22,6 +22,8 @@ struct CommandLine {
     int autoplay = 0; // levels the built-in player clears, then the game ends
     // With autoplay and a screenshot: take it when the first level is this clean (percent) and stop.
     int screenshotAtProgress = 0;
+    int startLevel = 0;          // 0: the stored level
+    bool developerPanel = false; // open the developer panel at start (development mode only)
 };
 
 class GameApp {
