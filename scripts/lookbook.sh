@@ -56,6 +56,6 @@ for i in "${!NAMES[@]}"; do
 done
 
 echo "Developer panel"
-shoot developer-panel --editor --developer-panel --level 1 --frames 240
+shoot developer-panel --editor --developer-panel --level 1
 echo "| ![](developer-panel.png) | The developer panel open over the first level (development mode, so no password): the cheat entries. |" >>"$README"
 echo "Wrote $README"

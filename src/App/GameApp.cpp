@@ -12,6 +12,7 @@
 #include "Engine/Core/AssetPaths.h"
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Host/HeadlessHost.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Host/WindowHost.h"
@@ -49,7 +50,8 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_option("--level", options.startLevel, "Start at this level (it becomes the stored level)")
         ->check(CLI::PositiveNumber);
     CLI::Option* editorFlag = cli.get_option("--editor");
-    cli.add_flag("--developer-panel", options.developerPanel, "Open the developer panel once the game is up")
+    cli.add_flag("--developer-panel", options.developerPanel,
+                 "Open the developer panel once the game is up (with --screenshot: take it then and stop)")
         ->needs(editorFlag);
     std::string sheetSource;
     bool sheetSkipFirstLine = false;
@@ -72,8 +74,13 @@ namespace {
 
 // Opens the game scene's developer panel once it is there; true once it is open.
 bool OpenDeveloperPanel(Engine::Runtime& runtime) {
+    const Engine::Scene* scene = runtime.ActiveScene();
+    const GameManager* manager = GameManager::Instance();
+    if (scene == nullptr || scene->BuildIndex() != GameScene::GAME_BUILD_INDEX || manager == nullptr ||
+        manager->TargetObject() == nullptr)
+        return false;
     auto* panel = runtime.FindComponent<TavoModules::CheatCode>();
-    if (panel == nullptr || GameManager::Instance() == nullptr)
+    if (panel == nullptr)
         return false;
     panel->SetCheatCodeState(TavoModules::ShowCheatCodeState::ShowCheatCode);
     return true;
@@ -148,7 +155,9 @@ int GameApp::Run(const CommandLine& options) {
     std::optional<AutoPlayer> player;
     if (options.autoplay > 0)
         player.emplace(options.autoplay);
-    const int frameLimit = options.frames > 0 ? options.frames : (options.headless && !player ? 600 : 0);
+    // A headless run ends by itself: after 600 frames, or when its player or its panel shot is done.
+    const bool endsItself = player || (options.developerPanel && !options.screenshot.empty());
+    const int frameLimit = options.frames > 0 ? options.frames : (options.headless && !endsItself ? 600 : 0);
 
     // One loop for both hosts: feed the built-in player, run a frame, stop at quit or at the limit.
     auto loop = [&](Engine::Runtime& runtime, auto&& step, auto&& screenshot) {
@@ -159,7 +168,9 @@ int GameApp::Run(const CommandLine& options) {
             runtime.Prefs().SetInt(GameManager::LEVEL_KEY, options.startLevel);
         runtime.LoadSceneNow(GameScene::LOADING_BUILD_INDEX);
         bool finishing = false;
-        bool panelOpen = !options.developerPanel;
+        bool panelOpen = false;
+        int panelFrames = 0;                    // frames the developer panel has been open
+        constexpr int PANEL_SETTLE_FRAMES = 30; // its window is laid out and drawn by then
         if (player) {
             player->OnFinished([&] { finishing = true; });
             if (options.screenshotAtProgress > 0)
@@ -168,8 +179,10 @@ int GameApp::Run(const CommandLine& options) {
         for (int frame = 0; frameLimit <= 0 || frame < frameLimit; ++frame) {
             if (player)
                 player->BeforeFrame(runtime);
-            if (!panelOpen)
+            if (options.developerPanel && !panelOpen)
                 panelOpen = OpenDeveloperPanel(runtime);
+            else if (panelOpen && ++panelFrames == PANEL_SETTLE_FRAMES && !options.screenshot.empty())
+                finishing = true;
             const bool last = finishing || (frameLimit > 0 && frame == frameLimit - 1);
             if (last && !options.screenshot.empty())
                 screenshot(options.screenshot);

@@ -160,11 +160,11 @@ Engine::SkyGradient PlayFieldSky() {
     return sky;
 }
 
-// The toy water gun under the camera rig, with its muzzle and the water stream; returns the gun's
-// object (the part that turns to the aim).
-SceneObject& BuildWaterGun(SceneObject& rig, SceneObject*& muzzleOut, SceneObject*& streamOut) {
+// The toy water gun held in front of the camera (it follows the camera's sway, so it stays in view), with
+// its muzzle and the water stream; returns the gun's object (the part that turns to the aim).
+SceneObject& BuildWaterGun(SceneObject& holder, SceneObject*& muzzleOut, SceneObject*& streamOut) {
     constexpr float GUN_SCALE = 0.42f;
-    SceneObject& gun = rig.CreateChild("WaterGun");
+    SceneObject& gun = holder.CreateChild("WaterGun");
     gun.GetTransform().SetLocalPosition({0.27f, -0.52f, 1.5f});
     gun.GetTransform().SetLocalScale(glm::vec3(GUN_SCALE));
     SceneObject& model = MeshObject(gun, "Model", WaterGunShape::Mesh(), WHITE, glm::vec3(0), glm::vec3(1));
@@ -214,7 +214,7 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
 
     SceneObject* muzzlePointer = nullptr;
     SceneObject* streamPointer = nullptr;
-    SceneObject& gun = BuildWaterGun(rig, muzzlePointer, streamPointer);
+    SceneObject& gun = BuildWaterGun(cameraObject, muzzlePointer, streamPointer);
     SceneObject& muzzle = *muzzlePointer;
     SceneObject& stream = *streamPointer;
 
