@@ -34,28 +34,37 @@ README="$OUT/README.md"
   echo "# Lookbook"
   echo
   echo "Frames of every level and of the developer panel, shot by \`scripts/lookbook.sh\` on SDL's offscreen"
-  echo "driver at the window's 540x960 (run it again after a change to the look)."
+  echo "driver at the window's 540x960 (run it again after a change to the look). For each level, from the left:"
   echo
-  echo "| picture | what it shows |"
-  echo "| --- | --- |"
+  echo "- **start**: the first spray lands; the object is still under its grime, the bar has just begun,"
+  echo "  the water gun sprays from the bottom right and the contact shadow lies under the object;"
+  echo "- **half clean**: the built-in player halfway (the HUD reads 60%: the bar shows the clean share plus"
+  echo "  a tenth); the see-through stream runs from the nozzle to the hit, where droplets, foam and flecks"
+  echo "  of grime fly; the next-level button has appeared bottom left;"
+  echo "- **result**: the level won; the card with the level, the object's name and the stars sits above the"
+  echo "  object, the next-level button below it, left of the gun, above the banner strip."
+  echo
+  echo "| level | start | half clean | result |"
+  echo "| --- | --- | --- | --- |"
 } >"$README"
 
 for i in "${!NAMES[@]}"; do
   level=$((i + 1))
   name=${NAMES[$i]}
   echo "Level $level: $name"
-  # The first spray of the level: the object still all grime.
   shoot "level-$level-start" --level "$level" --autoplay 1 --screenshot-at-progress 1
   shoot "level-$level-half" --level "$level" --autoplay 1 --screenshot-at-progress 50
   shoot "level-$level-result" --level "$level" --autoplay 1
-  {
-    echo "| ![]($(printf 'level-%d-start.png' "$level")) | Level $level, $name, as its first spray lands: the object under its grime, the HUD at 10%, the water gun bottom right. |"
-    echo "| ![]($(printf 'level-%d-half.png' "$level")) | $name half clean: the stream from the gun to the hit, splash and foam there, grime flecks flying, the next-level button bottom left. |"
-    echo "| ![]($(printf 'level-%d-result.png' "$level")) | $name cleaned: the result card with level, name and stars above the object, the next-level button below it. |"
-  } >>"$README"
+  echo "| $level: $name | ![$name at its start](level-$level-start.png) | ![$name half clean](level-$level-half.png) | ![$name cleaned](level-$level-result.png) |" >>"$README"
 done
 
 echo "Developer panel"
 shoot developer-panel --editor --developer-panel --level 1
-echo "| ![](developer-panel.png) | The developer panel open over the first level (development mode, so no password): the cheat entries. |" >>"$README"
+{
+  echo
+  echo "![The developer panel](developer-panel.png)"
+  echo
+  echo "The developer panel open over the first level before any spray (development mode, so no password):"
+  echo "its search field and close button, the cheat entries, the game dimmed behind it."
+} >>"$README"
 echo "Wrote $README"

@@ -419,9 +419,9 @@ Engine::SceneDefinition GameScene::Loading() {
         UIBuilder::Image(root, "Backdrop", nullptr, SKY_BLUE, Anchor::Fill(), {0, 0}, {0, 0});
         UIBuilder::Text(root, "Title", "SPOTLESS", Anchor::Centre(), {0, 360}, {1000, 200}, 170);
         UIBuilder::Text(root, "Hint", "Hold to spray. Clean it all!", Anchor::Centre(), {0, 200}, {1000, 90}, 60);
-        UIBuilder::Image(root, "BarFrame", nullptr, DARK, Anchor::Centre(), {0, -120}, {760, 80});
-        auto& bar = UIBuilder::Image(root, "Bar", nullptr, glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(),
-                                     {0, -120}, {740, 60});
+        UIBuilder::Plate(root, "BarFrame", DARK, Anchor::Centre(), {0, -120}, {760, 80}, 40);
+        auto& bar = UIBuilder::Plate(root, "Bar", glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(), {0, -120},
+                                     {740, 60}, 30);
         bar.SetFillAmount(0);
         auto& percent = UIBuilder::Text(root, "Percent", "0%", Anchor::Centre(), {0, -240}, {400, 100}, 72);
         auto& loader = root.AddComponent<Loader>();

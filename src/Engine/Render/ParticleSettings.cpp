@@ -50,19 +50,19 @@ ParticleSettings ParticleSettings::FoamRing() {
     ParticleSettings s;
     s.duration = 1;
     s.looping = true;
-    s.emissionRate = 80;
-    s.startSpeedMin = 0.5f;
-    s.startSpeedMax = 0.9f;
-    s.lifetimeMin = 0.35f;
-    s.lifetimeMax = 0.5f;
-    s.startSizeMin = 0.1f;
-    s.startSizeMax = 0.16f;
-    s.endSizeFactor = 1.8f;
-    s.startColors = {{1, 1, 1, 0.55f}, {0.9f, 0.97f, 1, 0.5f}};
+    s.emissionRate = 60;
+    s.startSpeedMin = 0.8f;
+    s.startSpeedMax = 1.3f;
+    s.lifetimeMin = 0.4f;
+    s.lifetimeMax = 0.6f;
+    s.startSizeMin = 0.12f;
+    s.startSizeMax = 0.2f;
+    s.endSizeFactor = 1.6f;
+    s.startColors = {{1, 1, 1, 0.7f}, {0.9f, 0.97f, 1, 0.65f}};
     s.drag = 2.5f;
     s.shape = ParticleShape::Ring;
-    s.radius = 0.12f;
-    s.maxParticles = 80;
+    s.radius = 0.15f;
+    s.maxParticles = 90;
     return s;
 }
 

@@ -100,7 +100,7 @@ float Fbm(vec3 p) {
 vec4 Water(vec3 n) {
     vec3 toCamera = normalize(u_CameraPosition - v_World);
     float rim = 1.0 - abs(dot(n, toCamera));
-    float phase = v_Along * 2.2 - u_Time * u_ScrollSpeed;
+    float phase = v_Along * 1.4 - u_Time * u_ScrollSpeed;
     float bands = smoothstep(0.55, 1.0, 0.5 + 0.5 * sin(phase * 6.2831853));
     float ripples = 0.5 + 0.5 * sin(phase * 17.0 + v_Local.x * 40.0);
     vec3 color = mix(u_Color.rgb, vec3(1.0), 0.45 * bands + 0.15 * ripples + 0.35 * rim);
