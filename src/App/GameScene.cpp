@@ -175,11 +175,13 @@ SceneObject& BuildWaterGun(SceneObject& holder, SceneObject*& muzzleOut, SceneOb
     // The controller sets the stream's z scale to the hit distance times its length factor; the tube is
     // as long as that makes it reach the hit, in the gun's scaled units.
     const float reach = 1.0f / (PlayerController::STREAM_LENGTH_FACTOR * GUN_SCALE);
-    auto water = std::make_shared<Engine::Material>(Engine::ShaderKind::Water, glm::vec4(0.4f, 0.72f, 1.0f, 0.6f));
+    auto water =
+        std::make_shared<Engine::Material>(Engine::ShaderKind::Water, glm::vec4(0.4f, 0.72f, 1.0f, 0.6f));
     water->SetFloat(Engine::Material::SCROLL_SPEED, 3.5f);
     SceneObject& jet = stream.CreateChild("Jet");
     jet.SetLayer(SceneObject::IGNORE_RAYCAST_LAYER);
-    jet.AddComponent<Engine::MeshRenderer>(Engine::Primitives::TaperedTube(0.055f, 0.11f, reach, 14, 4), water);
+    jet.AddComponent<Engine::MeshRenderer>(Engine::Primitives::TaperedTube(0.055f, 0.11f, reach, 14, 4),
+                                           water);
     stream.SetActive(false);
 
     auto& recoil = model.AddComponent<GunRecoil>();
@@ -201,7 +203,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     shadow.SetLayer(SceneObject::IGNORE_RAYCAST_LAYER);
     shadow.AddComponent<Engine::MeshRenderer>(
         Engine::Primitives::Plane(1, 1),
-        std::make_shared<Engine::Material>(Engine::ShaderKind::SoftShadow, glm::vec4(0.2f, 0.16f, 0.1f, 0.7f)));
+        std::make_shared<Engine::Material>(Engine::ShaderKind::SoftShadow,
+                                           glm::vec4(0.2f, 0.16f, 0.1f, 0.7f)));
     shadow.AddComponent<ContactShadow>();
 
     // The camera sits under a parent that holds its rest pose.
@@ -223,7 +226,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     SceneObject& splashObject = effects.CreateChild("Splash");
     splashObject.GetTransform().SetEulerAngles({-30, 180, 0});
     auto& splash = splashObject.AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::WaterSplash());
-    splashObject.CreateChild("Foam").AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::FoamRing());
+    splashObject.CreateChild("Foam").AddComponent<Engine::ParticleEffect>(
+        Engine::ParticleSettings::FoamRing());
     SceneObject& mudObject = effects.CreateChild("Mud");
     mudObject.GetTransform().SetEulerAngles({-40, 180, 0});
     auto& mud = mudObject.AddComponent<Engine::ParticleEffect>(
@@ -297,61 +301,70 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     // During play, along the top edge above the object: level, progress stars, the bar, its percentage and
     // the perfect badge; the next-level button in the bottom-left corner, clear of the gun on the right.
     SceneObject& gameplay = UIBuilder::Node(root, "GameplayPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    auto& currentLevel = UIBuilder::Text(gameplay, "Level", "LEVEL 1", Anchor::Top(), {0, -40}, {560, 100}, 84);
-    SceneObject& progressStarsObject = UIBuilder::Node(gameplay, "ProgressStars", Anchor::Top(), {0, -150}, {260, 70});
+    auto& currentLevel =
+        UIBuilder::Text(gameplay, "Level", "LEVEL 1", Anchor::Top(), {0, -40}, {560, 100}, 84);
+    SceneObject& progressStarsObject =
+        UIBuilder::Node(gameplay, "ProgressStars", Anchor::Top(), {0, -150}, {260, 70});
     auto& progressStars = progressStarsObject.AddComponent<Stars>();
     progressStars.stars = StarRow(progressStarsObject, 64, 84, 0, star);
     auto& frame = UIBuilder::Plate(gameplay, "ProgressFrame", DARK, Anchor::Top(), {0, -232}, {660, 60}, 12);
     frame.Object().AddComponent<Engine::UIMask>();
     auto stripes = Engine::Texture2D::Stripes(64, 16, glm::vec4(0.3f, 0.85f, 1.0f, 1), glm::vec4(0.12f, 0.6f, 0.95f, 1));
-    SceneObject& bar = UIBuilder::Node(frame.Object(), "ProgressBar", Anchor{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
-                                       {UIManager::EMPTY_BAR_X, 0}, {612, 40});
+    SceneObject& bar =
+        UIBuilder::Node(frame.Object(), "ProgressBar", Anchor{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+                        {UIManager::EMPTY_BAR_X, 0}, {612, 40});
     auto& barImage = bar.AddComponent<Engine::UIRawImage>(stripes);
     auto& percent = UIBuilder::Text(gameplay, "Percent", "10%", Anchor::Top(), {0, -302}, {240, 72}, 60);
-    auto& perfectText = UIBuilder::Text(gameplay, "Perfect", "PERFECT!", Anchor::Top(), {0, -380}, {620, 120}, 104, GOLD);
+    auto& perfectText =
+        UIBuilder::Text(gameplay, "Perfect", "PERFECT!", Anchor::Top(), {0, -380}, {620, 120}, 104, GOLD);
     auto& perfectAnim = perfectText.Object().AddComponent<Engine::UIAnimator>();
     auto& nextButton = UIBuilder::Button(gameplay, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON,
                                          Anchor::BottomLeft(), {48, 72}, {420, 124}, 56);
-    auto& settingsPanelHolder = UIBuilder::Node(root, "SettingsPanel", Anchor::Centre(), {0, 200}, {760, 520});
+    auto& settingsPanelHolder =
+        UIBuilder::Node(root, "SettingsPanel", Anchor::Centre(), {0, 200}, {760, 520});
 
     // The result screen: title, name and stars on a card above the object; the perfect score and the
     // button below it, left of the gun.
     SceneObject& result = UIBuilder::Node(root, "GameOverPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    SceneObject& header = UIBuilder::Plate(result, "Header", glm::vec4(0.04f, 0.09f, 0.2f, 0.55f), Anchor::Top(),
-                                           {0, -24}, {740, 330}, 48)
+    SceneObject& header = UIBuilder::Plate(result, "Header", glm::vec4(0.04f, 0.09f, 0.2f, 0.55f),
+                                           Anchor::Top(), {0, -24}, {740, 330}, 48)
                               .Object();
     // "LEVEL 3" and "COMPLETED!" read as one line that meets in the middle.
     auto& levelCompleted = UIBuilder::Text(header, "Level", "LEVEL 1", Anchor{{0.5f, 1}, {0.5f, 1}, {1, 1}},
                                            {-10, -18}, {350, 96}, 84);
     levelCompleted.SetAlignment(Engine::TextAnchor::MiddleRight);
-    UIBuilder::Text(header, "Completed", "COMPLETED!", Anchor{{0.5f, 1}, {0.5f, 1}, {0, 1}}, {10, -18}, {350, 96}, 76,
-                    GOLD)
+    UIBuilder::Text(header, "Completed", "COMPLETED!", Anchor{{0.5f, 1}, {0.5f, 1}, {0, 1}}, {10, -18},
+                    {350, 96}, 76, GOLD)
         .SetAlignment(Engine::TextAnchor::MiddleLeft);
     auto& objectName = UIBuilder::Text(header, "ObjectName", "", Anchor::Top(), {0, -112}, {700, 64}, 56);
     SceneObject& starsObject = UIBuilder::Node(header, "Stars", Anchor::Top(), {0, -186}, {440, 124});
     auto& resultStars = starsObject.AddComponent<Stars>();
     resultStars.stars = StarRow(starsObject, 116, 144, 0, star);
-    SceneObject& perfectScore = UIBuilder::Node(result, "PerfectScore", Anchor::Bottom(), {-70, 276}, {600, 76});
-    UIBuilder::Text(perfectScore, "Label", "PERFECT SCORE", Anchor{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}}, {0, 0}, {0, 0},
-                    52, GOLD)
+    SceneObject& perfectScore =
+        UIBuilder::Node(result, "PerfectScore", Anchor::Bottom(), {-70, 276}, {600, 76});
+    UIBuilder::Text(perfectScore, "Label", "PERFECT SCORE", Anchor{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}}, {0, 0},
+                    {0, 0}, 52, GOLD)
         .SetAlignment(Engine::TextAnchor::MiddleRight);
     auto& perfectResult = UIBuilder::Text(perfectScore, "Value", "", Anchor{{0.74f, 0}, {1, 1}, {0.5f, 0.5f}},
                                           {0, 0}, {0, 0}, 64);
     perfectResult.SetAlignment(Engine::TextAnchor::MiddleLeft);
     // Left of centre and above the banner strip, clear of the gun in the bottom-right corner.
-    UIBuilder::Button(result, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(), {-70, 126},
-                      {500, 132}, 62);
+    UIBuilder::Button(result, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(),
+                      {-70, 126}, {500, 132}, 62);
 
     // The sound switch, top left over both faces (the top right is where a full-screen ad has its close
     // button): the speaker icon shows whether sound is on.
     auto soundHolder = std::make_shared<Engine::Handle<SoundManager>>();
-    auto& soundButton = UIBuilder::Button(root, "SoundButton", "", [soundHolder] {
-        if (SoundManager* sound = soundHolder->Get())
-            sound->ChangeSound();
-    }, glm::vec4(0.16f, 0.3f, 0.58f, 0.95f), Anchor::TopLeft(), {36, -44}, {128, 128});
+    auto& soundButton =
+        UIBuilder::Button(root, "SoundButton", "",
+                          [soundHolder] {
+                              if (SoundManager* sound = soundHolder->Get())
+                                  sound->ChangeSound();
+                          },
+                          glm::vec4(0.16f, 0.3f, 0.58f, 0.95f), Anchor::TopLeft(), {36, -44}, {128, 128});
     const glm::vec2 icon(96, 96);
-    auto& soundOn = UIBuilder::Image(soundButton.Object(), "SoundOn", Engine::Texture2D::Speaker(96, false), WHITE,
-                                     Anchor::Centre(), {0, 0}, icon);
+    auto& soundOn = UIBuilder::Image(soundButton.Object(), "SoundOn", Engine::Texture2D::Speaker(96, false),
+                                     WHITE, Anchor::Centre(), {0, 0}, icon);
     auto& soundOff = UIBuilder::Image(soundButton.Object(), "SoundOff", Engine::Texture2D::Speaker(96, true),
                                       glm::vec4(1, 0.62f, 0.58f, 1), Anchor::Centre(), {0, 0}, icon);
     soundOn.SetRaycastTarget(false);
@@ -362,7 +375,8 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     sound.soundOff = soundOff.Object().GetHandle();
     sound.mainMixer = &Engine::AudioSystem::Of(scene.GetRuntime()).MainMixer();
     *soundHolder = sound.GetHandle<SoundManager>();
-    // The switch has moved onto the screen itself; the panel stays for what the screen's rules open and close.
+    // The switch has moved onto the screen itself; the panel stays for what the screen's rules open and
+    // close.
     settingsPanelHolder.SetActive(false);
 
     // The HUD comes after the water gun in the scene, so its level-start handler runs after the gun's.
@@ -420,8 +434,8 @@ Engine::SceneDefinition GameScene::Loading() {
         UIBuilder::Text(root, "Title", "SPOTLESS", Anchor::Centre(), {0, 360}, {1000, 200}, 170);
         UIBuilder::Text(root, "Hint", "Hold to spray. Clean it all!", Anchor::Centre(), {0, 200}, {1000, 90}, 60);
         UIBuilder::Plate(root, "BarFrame", DARK, Anchor::Centre(), {0, -120}, {760, 80}, 40);
-        auto& bar = UIBuilder::Plate(root, "Bar", glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(), {0, -120},
-                                     {740, 60}, 30);
+        auto& bar = UIBuilder::Plate(root, "Bar", glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(),
+                                     {0, -120}, {740, 60}, 30);
         bar.SetFillAmount(0);
         auto& percent = UIBuilder::Text(root, "Percent", "0%", Anchor::Centre(), {0, -240}, {400, 100}, 72);
         auto& loader = root.AddComponent<Loader>();

@@ -40,7 +40,8 @@ Engine::UIButton& UIBuilder::Button(Engine::SceneObject& parent, std::string nam
                                     std::function<void()> action, glm::vec4 colour, Anchor anchor, glm::vec2 position,
                                     glm::vec2 size, float fontSize) {
     constexpr float LIP = 12.0f;
-    Engine::UIImage& plate = Plate(parent, std::move(name), colour, anchor, position, size, std::min(size.x, size.y) / 2);
+    Engine::UIImage& plate =
+        Plate(parent, std::move(name), colour, anchor, position, size, std::min(size.x, size.y) / 2);
     plate.SetShadow({0, -LIP}, glm::vec4(glm::vec3(colour) * 0.55f, 1.0f));
     auto& button = plate.Object().AddComponent<Engine::UIButton>(std::move(action));
     if (!label.empty())
@@ -48,8 +49,8 @@ Engine::UIButton& UIBuilder::Button(Engine::SceneObject& parent, std::string nam
     return button;
 }
 
-Engine::UIImage& UIBuilder::Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour, Anchor anchor,
-                                  glm::vec2 position, glm::vec2 size, float cornerRadius) {
+Engine::UIImage& UIBuilder::Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour,
+                                  Anchor anchor, glm::vec2 position, glm::vec2 size, float cornerRadius) {
     Engine::UIImage& plate = Image(parent, std::move(name), nullptr, colour, anchor, position, size);
     plate.SetCornerRadius(cornerRadius);
     return plate;

@@ -18,8 +18,9 @@ const glm::vec3 DARK(0.16f, 0.18f, 0.24f);
 
 // A lathe profile along the gun's forward axis: (radius, distance) pairs, closed at both ends.
 std::vector<glm::vec2> Barrel(float radius, float from, float to) {
-    return {{0, from}, {radius * 0.8f, from}, {radius, from + 0.01f}, {radius, to - 0.01f}, {radius * 0.8f, to},
-            {0, to}};
+    return {
+        {0, from}, {radius * 0.8f, from}, {radius, from + 0.01f}, {radius, to - 0.01f}, {radius * 0.8f, to},
+        {0, to}};
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 void ContactShadow::OnFrame() {
     const GameManager* manager = GameManager::Instance();
     const Engine::SceneObject* target = manager != nullptr ? manager->TargetObject() : nullptr;
-    const Engine::MeshRenderer* mesh = target != nullptr ? target->GetComponent<Engine::MeshRenderer>() : nullptr;
+    const Engine::MeshRenderer* mesh =
+        target != nullptr ? target->GetComponent<Engine::MeshRenderer>() : nullptr;
     if (mesh == nullptr || !mesh->SharedMesh())
         return;
     // The mesh's own footprint turned with the object: the shadow keeps a long object's outline.

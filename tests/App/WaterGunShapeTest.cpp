@@ -18,7 +18,8 @@ TEST(WaterGunShapeTest, TheMuzzleIsTheNozzlesTipAndNoPartReachesPastIt) {
     // The nozzle's end is there: vertices round the muzzle, across the gun's axis.
     int aroundMuzzle = 0;
     for (const glm::vec3& p : gun.positions)
-        aroundMuzzle += std::abs(p.z - muzzle.z) < 0.02f && glm::distance(glm::vec2(p), glm::vec2(muzzle)) < 0.08f;
+        aroundMuzzle +=
+            std::abs(p.z - muzzle.z) < 0.02f && glm::distance(glm::vec2(p), glm::vec2(muzzle)) < 0.08f;
     EXPECT_GT(aroundMuzzle, 20);
     // The muzzle is ahead of the body and above the grip: the stream starts outside the gun.
     EXPECT_GT(muzzle.z, 0.5f * (gun.Max().z - gun.Min().z) + gun.Min().z);
