@@ -82,8 +82,11 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         m_Holding = false;
         runtime.GetInput().ReleasePointer(runtime.GetInput().PointerPosition());
     }
-    if (CloseAd(runtime))
+    if (CloseAd(runtime)) {
+        // The result's stars wait for the ad over them: so does the player's look at them.
+        m_ResultSince = runtime.GetTime().GameTime();
         return;
+    }
     if (m_Phase != Phase::Result && manager->TargetObject() != m_LevelObject && manager->TargetObject() != nullptr) {
         m_LevelObject = manager->TargetObject();
         m_Phase = Phase::Playing;

@@ -14,9 +14,12 @@
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/MainThreadDispatcher.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Host/HeadlessHost.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Host/WindowHost.h"
+#include "Game/GameManager.h"
+#include "Modules/CheatCode.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
 #include "Sdk/MediationSettings.h"
@@ -101,6 +104,12 @@ int GameApp::Main(int argc, char** argv) {
     seedOption->check(WholeNumber(0, UINT32_MAX, "a whole number from 0 to 4294967295"));
     cli.add_flag("--compact-level-lines", options.compactLevelLines,
                  "The built-in player's short line form: 'level 1: Rubber Duck, 19.5 s, 3 stars, perfect none, ...'");
+    cli.add_option("--level", options.startLevel, "Start at this level (it becomes the stored level)")
+        ->check(WholeNumber(1, INT_MAX, "a whole level number, 1 or more"));
+    CLI::Option* editorFlag = cli.get_option("--editor");
+    cli.add_flag("--developer-panel", options.developerPanel,
+                 "Open the developer panel once the game is up (with --screenshot: take it then and stop)")
+        ->needs(editorFlag);
     std::string sheetSource;
     bool sheetSkipFirstLine = false;
     CLI::App* sheet = cli.add_subcommand("sheet", "Print the rows of a spreadsheet or CSV file as JSON");
@@ -124,6 +133,20 @@ int GameApp::Main(int argc, char** argv) {
 }
 
 namespace {
+
+// Opens the game scene's developer panel once it is there; true once it is open.
+bool OpenDeveloperPanel(Engine::Runtime& runtime) {
+    const Engine::Scene* scene = runtime.ActiveScene();
+    const GameManager* manager = GameManager::Instance();
+    if (scene == nullptr || scene->BuildIndex() != GameScene::GAME_BUILD_INDEX || manager == nullptr ||
+        manager->TargetObject() == nullptr)
+        return false;
+    auto* panel = runtime.FindComponent<TavoModules::CheatCode>();
+    if (panel == nullptr)
+        return false;
+    panel->SetCheatCodeState(TavoModules::ShowCheatCodeState::ShowCheatCode);
+    return true;
+}
 
 // Set by SIGINT or SIGTERM: the frame loop ends the run as a quit would (the store is saved).
 std::atomic<bool> s_StopRequested{false};
@@ -280,7 +303,9 @@ int GameApp::Run(const CommandLine& options) {
     std::optional<AutoPlayer> player;
     if (options.autoplay > 0)
         player.emplace(options.autoplay, options.compactLevelLines ? LevelLineForm::Compact : LevelLineForm::Plain);
-    const int frameLimit = options.frames > 0 ? options.frames : (options.headless && !player ? 600 : 0);
+    // A headless run ends by itself: after 600 frames, or when its player or its panel shot is done.
+    const bool endsItself = player || (options.developerPanel && !options.screenshot.empty());
+    const int frameLimit = options.frames > 0 ? options.frames : (options.headless && !endsItself ? 600 : 0);
 
     // One loop for both hosts: feed the built-in player, run a frame, stop at quit or at the limit.
     auto loop = [&](Engine::Runtime& runtime, auto&& step, auto&& screenshot) {
@@ -289,8 +314,13 @@ int GameApp::Run(const CommandLine& options) {
         SceneCatalogue::Register(runtime, scene);
         // Start-up lasts until the game scene has run its first frame.
         runtime.SetStartupChecks(true);
+        if (options.startLevel > 0)
+            runtime.Prefs().SetInt(GameManager::LEVEL_KEY, options.startLevel);
         runtime.LoadSceneNow(GameScene::LOADING_BUILD_INDEX);
         bool finishing = false;
+        bool panelOpen = false;
+        int panelFrames = 0;                    // frames the developer panel has been open
+        constexpr int PANEL_SETTLE_FRAMES = 30; // its window is laid out and drawn by then
         if (player) {
             player->OnFinished([&] { finishing = true; });
             if (options.screenshotAtProgress > 0)
@@ -299,6 +329,10 @@ int GameApp::Run(const CommandLine& options) {
         for (int frame = 0; frameLimit <= 0 || frame < frameLimit; ++frame) {
             if (player)
                 player->BeforeFrame(runtime);
+            if (options.developerPanel && !panelOpen)
+                panelOpen = OpenDeveloperPanel(runtime);
+            else if (panelOpen && ++panelFrames == PANEL_SETTLE_FRAMES && !options.screenshot.empty())
+                finishing = true;
             const bool last = finishing || (frameLimit > 0 && frame == frameLimit - 1);
             if (last && !options.screenshot.empty())
                 screenshot(options.screenshot);

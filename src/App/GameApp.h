@@ -28,6 +28,8 @@ struct CommandLine {
     // fixed one for headless runs and the time for window runs.
     std::optional<uint32_t> seed;
     bool compactLevelLines = false; // the built-in player's short line form ("level 1: Duck, 19.5 s, ...")
+    int startLevel = 0;          // 0: the stored level
+    bool developerPanel = false; // open the developer panel at start (development mode only)
 };
 
 class GameApp {

@@ -3,6 +3,7 @@
 
 #include "App/LevelShapes.h"
 #include "App/UIBuilder.h"
+#include "App/WaterGunShape.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -33,7 +34,9 @@
 #include "Framework/GameConfig.h"
 #include "Game/CheatCodeController.h"
 #include "Game/Cleaner.h"
+#include "Game/ContactShadow.h"
 #include "Game/GameManager.h"
+#include "Game/GunRecoil.h"
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/PlayerMovement.h"
@@ -162,14 +165,63 @@ std::vector<Engine::Handle<SceneObject>> StarRow(SceneObject& parent, float size
     return stars;
 }
 
+// The sky over the play field; the floor fades into its horizon colour before its far edge.
+Engine::SkyGradient PlayFieldSky() {
+    Engine::SkyGradient sky;
+    sky.top = {0.24f, 0.52f, 0.92f, 1};
+    sky.horizon = {0.8f, 0.89f, 0.97f, 1};
+    sky.bottom = sky.horizon;
+    sky.fogStart = 16;
+    sky.fogEnd = 60;
+    return sky;
+}
+
+// The toy water gun held in front of the camera (it follows the camera's sway, so it stays in view), with
+// its muzzle and the water stream; returns the gun's object (the part that turns to the aim).
+SceneObject& BuildWaterGun(SceneObject& holder, SceneObject*& muzzleOut, SceneObject*& streamOut) {
+    constexpr float GUN_SCALE = 0.42f;
+    SceneObject& gun = holder.CreateChild("WaterGun");
+    gun.GetTransform().SetLocalPosition({0.27f, -0.52f, 1.5f});
+    gun.GetTransform().SetLocalScale(glm::vec3(GUN_SCALE));
+    SceneObject& model = MeshObject(gun, "Model", WaterGunShape::Mesh(), WHITE, glm::vec3(0), glm::vec3(1));
+
+    SceneObject& muzzle = gun.CreateChild("ShootPoint");
+    muzzle.GetTransform().SetLocalPosition(WaterGunShape::MUZZLE);
+    SceneObject& stream = muzzle.CreateChild("WaterStream");
+    // The controller sets the stream's z scale to the hit distance times its length factor; the tube is
+    // as long as that makes it reach the hit, in the gun's scaled units.
+    const float reach = 1.0f / (PlayerController::STREAM_LENGTH_FACTOR * GUN_SCALE);
+    auto water =
+        std::make_shared<Engine::Material>(Engine::ShaderKind::Water, glm::vec4(0.4f, 0.72f, 1.0f, 0.6f));
+    water->SetFloat(Engine::Material::SCROLL_SPEED, 3.5f);
+    SceneObject& jet = stream.CreateChild("Jet");
+    jet.SetLayer(SceneObject::IGNORE_RAYCAST_LAYER);
+    jet.AddComponent<Engine::MeshRenderer>(Engine::Primitives::TaperedTube(0.055f, 0.11f, reach, 14, 4),
+                                           water);
+    stream.SetActive(false);
+
+    auto& recoil = model.AddComponent<GunRecoil>();
+    recoil.stream = stream.GetHandle();
+    muzzleOut = &muzzle;
+    streamOut = &stream;
+    return gun;
+}
+
 void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManager*& manager,
                    PlayerController*& player) {
     // The ground: seen, and hit by the spray (untagged, so it ends a perfect streak).
     SceneObject& ground = scene.CreateObject("Ground");
     ground.AddComponent<Engine::MeshRenderer>(
-        Engine::Primitives::Ground(glm::vec4(0.8f, 0.74f, 0.64f, 1), 200.0f, 0.0f),
+        Engine::Primitives::Ground(glm::vec4(0.84f, 0.79f, 0.7f, 1), 200.0f, 0.0f),
         std::make_shared<Engine::Material>(Engine::ShaderKind::Lit, WHITE));
     ground.AddComponent<Engine::BoxCollider>(glm::vec3(0, -0.5f, 0), glm::vec3(200, 1, 200));
+    SceneObject& shadow = scene.CreateObject("ContactShadow");
+    shadow.SetLayer(SceneObject::IGNORE_RAYCAST_LAYER);
+    shadow.AddComponent<Engine::MeshRenderer>(
+        Engine::Primitives::Plane(1, 1),
+        std::make_shared<Engine::Material>(Engine::ShaderKind::SoftShadow,
+                                           glm::vec4(0.2f, 0.16f, 0.1f, 0.7f)));
+    shadow.AddComponent<ContactShadow>();
 
     // The camera sits under a parent that holds its rest pose.
     SceneObject& rig = scene.CreateObject("CameraRig");
@@ -177,27 +229,25 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     rig.GetTransform().LookAt({0, 1.7f, 0});
     SceneObject& cameraObject = rig.CreateChild("MainCamera");
     Engine::Camera& camera = MakeCamera(cameraObject, 55.0f);
+    camera.SetSky(PlayFieldSky());
 
-    // The water gun, bottom right of the view, with its muzzle and the stream.
-    SceneObject& gun = rig.CreateChild("WaterGun");
-    gun.GetTransform().SetLocalPosition({0.4f, -0.78f, 1.8f});
-    gun.GetTransform().SetLocalScale(glm::vec3(0.5f));
-    MeshObject(gun, "Body", Engine::Primitives::Cube(), glm::vec4(1.0f, 0.55f, 0.1f, 1), {0, 0, -0.1f},
-               {0.22f, 0.26f, 0.6f});
-    MeshObject(gun, "Tank", Engine::Primitives::Sphere(0.5f, 24, 16), glm::vec4(0.2f, 0.6f, 1.0f, 1),
-               {0, 0.22f, -0.15f}, {0.24f, 0.24f, 0.3f});
-    MeshObject(gun, "Nozzle", Engine::Primitives::Cube(), glm::vec4(0.95f, 0.95f, 0.95f, 1), {0, 0.02f, 0.28f},
-               {0.08f, 0.08f, 0.22f});
-    SceneObject& muzzle = gun.CreateChild("ShootPoint");
-    muzzle.GetTransform().SetLocalPosition({0, 0.02f, 0.4f});
-    SceneObject& stream = muzzle.CreateChild("WaterStream");
-    MeshObject(stream, "Jet", Engine::Primitives::Cube(), glm::vec4(0.55f, 0.82f, 1.0f, 1), {0, 0, 0.5f},
-               {0.035f, 0.035f, 1.0f});
-    stream.SetActive(false);
+    SceneObject* muzzlePointer = nullptr;
+    SceneObject* streamPointer = nullptr;
+    SceneObject& gun = BuildWaterGun(cameraObject, muzzlePointer, streamPointer);
+    SceneObject& muzzle = *muzzlePointer;
+    SceneObject& stream = *streamPointer;
 
     SceneObject& effects = scene.CreateObject("Effects");
-    auto& splash = effects.CreateChild("Splash").AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::WaterSplash());
-    auto& mud = effects.CreateChild("Mud").AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::MudSpray());
+    // The splash faces back up towards the camera: droplets fly off the surface, the foam spreads on it.
+    SceneObject& splashObject = effects.CreateChild("Splash");
+    splashObject.GetTransform().SetEulerAngles({-30, 180, 0});
+    auto& splash = splashObject.AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::WaterSplash());
+    splashObject.CreateChild("Foam").AddComponent<Engine::ParticleEffect>(
+        Engine::ParticleSettings::FoamRing());
+    SceneObject& mudObject = effects.CreateChild("Mud");
+    mudObject.GetTransform().SetEulerAngles({-40, 180, 0});
+    auto& mud = mudObject.AddComponent<Engine::ParticleEffect>(
+        Engine::ParticleSettings::MudSpray(Engine::Material::DEFAULT_DIRT_COLOR));
     SceneObject& confettiObject = effects.CreateChild("Confetti");
     confettiObject.GetTransform().SetPosition({0, 5.5f, 0});
     auto& confetti = confettiObject.AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::Confetti());
@@ -264,67 +314,89 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
             m->NextStage();
     };
 
-    // During play: level, progress bar with its percentage and stars, the perfect badge, the buttons.
+    // During play, along the top edge above the object: level, progress stars, the bar, its percentage and
+    // the perfect badge; the next-level button in the bottom-left corner, clear of the gun on the right.
     SceneObject& gameplay = UIBuilder::Node(root, "GameplayPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    auto& currentLevel = UIBuilder::Text(gameplay, "Level", "LEVEL 1", Anchor::Top(), {0, -70}, {700, 110}, 84);
-    auto& frame = UIBuilder::Image(gameplay, "ProgressFrame", nullptr, DARK, Anchor::Top(), {0, -220}, {640, 64});
+    auto& currentLevel =
+        UIBuilder::Text(gameplay, "Level", "LEVEL 1", Anchor::Top(), {0, -40}, {560, 100}, 84);
+    SceneObject& progressStarsObject =
+        UIBuilder::Node(gameplay, "ProgressStars", Anchor::Top(), {0, -150}, {260, 70});
+    auto& progressStars = progressStarsObject.AddComponent<Stars>();
+    progressStars.stars = StarRow(progressStarsObject, 64, 84, 0, star);
+    auto& frame = UIBuilder::Plate(gameplay, "ProgressFrame", DARK, Anchor::Top(), {0, -232}, {660, 60}, 12);
     frame.Object().AddComponent<Engine::UIMask>();
     auto stripes = Engine::Texture2D::Stripes(64, 16, glm::vec4(0.3f, 0.85f, 1.0f, 1), glm::vec4(0.12f, 0.6f, 0.95f, 1));
-    SceneObject& bar = UIBuilder::Node(frame.Object(), "ProgressBar", Anchor{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
-                                       {UIManager::EMPTY_BAR_X, 0}, {612, 48});
+    SceneObject& bar =
+        UIBuilder::Node(frame.Object(), "ProgressBar", Anchor{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+                        {UIManager::EMPTY_BAR_X, 0}, {612, 40});
     auto& barImage = bar.AddComponent<Engine::UIRawImage>(stripes);
-    auto& percent = UIBuilder::Text(gameplay, "Percent", "10%", Anchor::Top(), {0, -300}, {300, 80}, 60);
-    SceneObject& progressStarsObject = UIBuilder::Node(gameplay, "ProgressStars", Anchor::Top(), {0, -150}, {400, 80});
-    auto& progressStars = progressStarsObject.AddComponent<Stars>();
-    progressStars.stars = StarRow(progressStarsObject, 64, 80, 0, star);
-    auto& perfectText = UIBuilder::Text(gameplay, "Perfect", "PERFECT!", Anchor::Centre(), {0, 520}, {800, 140}, 110, GOLD);
+    auto& percent = UIBuilder::Text(gameplay, "Percent", "10%", Anchor::Top(), {0, -302}, {240, 72}, 60);
+    auto& perfectText =
+        UIBuilder::Text(gameplay, "Perfect", "PERFECT!", Anchor::Top(), {0, -380}, {620, 120}, 104, GOLD);
     auto& perfectAnim = perfectText.Object().AddComponent<Engine::UIAnimator>();
     auto& nextButton = UIBuilder::Button(gameplay, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON,
-                                         Anchor::Bottom(), {0, 260}, {520, 140}, 64);
-    auto& settingsPanelHolder = UIBuilder::Node(root, "SettingsPanel", Anchor::Centre(), {0, 200}, {760, 520});
-    auto uiManagerHolder = std::make_shared<Engine::Handle<UIManager>>();
-    UIBuilder::Button(gameplay, "SettingsButton", "SET", [uiManagerHolder] {
-        if (UIManager* ui = uiManagerHolder->Get())
-            ui->Settings();
-    }, glm::vec4(0.15f, 0.25f, 0.45f, 0.9f), Anchor::TopRight(), {-30, -40}, {150, 110}, 48);
+                                         Anchor::BottomLeft(), {48, 72}, {420, 124}, 56);
+    auto& settingsPanelHolder =
+        UIBuilder::Node(root, "SettingsPanel", Anchor::Centre(), {0, 200}, {760, 520});
 
-    // The result screen.
+    // The result screen: title, name and stars on a card above the object; the perfect score and the
+    // button below it, left of the gun.
     SceneObject& result = UIBuilder::Node(root, "GameOverPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    UIBuilder::Image(result, "Shade", nullptr, glm::vec4(0.02f, 0.05f, 0.12f, 0.55f), Anchor::Fill(), {0, 0}, {0, 0});
-    auto& levelCompleted = UIBuilder::Text(result, "Level", "LEVEL 1", Anchor::Centre(), {0, 560}, {900, 130}, 100);
-    UIBuilder::Text(result, "Completed", "COMPLETED!", Anchor::Centre(), {0, 440}, {900, 110}, 84, GOLD);
-    auto& objectName = UIBuilder::Text(result, "ObjectName", "", Anchor::Centre(), {0, 320}, {900, 90}, 64);
-    SceneObject& starsObject = UIBuilder::Node(result, "Stars", Anchor::Centre(), {0, 120}, {700, 220});
+    SceneObject& header = UIBuilder::Plate(result, "Header", glm::vec4(0.04f, 0.09f, 0.2f, 0.55f),
+                                           Anchor::Top(), {0, -24}, {740, 330}, 48)
+                              .Object();
+    // "LEVEL 3" and "COMPLETED!" read as one line that meets in the middle.
+    auto& levelCompleted = UIBuilder::Text(header, "Level", "LEVEL 1", Anchor{{0.5f, 1}, {0.5f, 1}, {1, 1}},
+                                           {-10, -18}, {350, 96}, 84);
+    levelCompleted.SetAlignment(Engine::TextAnchor::MiddleRight);
+    UIBuilder::Text(header, "Completed", "COMPLETED!", Anchor{{0.5f, 1}, {0.5f, 1}, {0, 1}}, {10, -18},
+                    {350, 96}, 76, GOLD)
+        .SetAlignment(Engine::TextAnchor::MiddleLeft);
+    auto& objectName = UIBuilder::Text(header, "ObjectName", "", Anchor::Top(), {0, -112}, {700, 64}, 56);
+    SceneObject& starsObject = UIBuilder::Node(header, "Stars", Anchor::Top(), {0, -186}, {440, 124});
     auto& resultStars = starsObject.AddComponent<Stars>();
-    resultStars.stars = StarRow(starsObject, 200, 230, 0, star);
-    SceneObject& perfectScore = UIBuilder::Node(result, "PerfectScore", Anchor::Centre(), {0, -90}, {800, 120});
-    UIBuilder::Text(perfectScore, "Label", "PERFECT SCORE", Anchor::Centre(), {0, 40}, {800, 70}, 54, GOLD);
-    auto& perfectResult = UIBuilder::Text(perfectScore, "Value", "", Anchor::Centre(), {0, -40}, {800, 90}, 80);
-    UIBuilder::Button(result, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Centre(), {0, -330},
-                      {560, 150}, 68);
+    resultStars.stars = StarRow(starsObject, 116, 144, 0, star);
+    SceneObject& perfectScore =
+        UIBuilder::Node(result, "PerfectScore", Anchor::Bottom(), {-70, 276}, {600, 76});
+    UIBuilder::Text(perfectScore, "Label", "PERFECT SCORE", Anchor{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}}, {0, 0},
+                    {0, 0}, 52, GOLD)
+        .SetAlignment(Engine::TextAnchor::MiddleRight);
+    auto& perfectResult = UIBuilder::Text(perfectScore, "Value", "", Anchor{{0.74f, 0}, {1, 1}, {0.5f, 0.5f}},
+                                          {0, 0}, {0, 0}, 64);
+    perfectResult.SetAlignment(Engine::TextAnchor::MiddleLeft);
+    // Left of centre and above the banner strip, clear of the gun in the bottom-right corner.
+    UIBuilder::Button(result, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(),
+                      {-70, 126}, {500, 132}, 62);
 
-    // The settings panel: the sound switch with its two icons.
-    UIBuilder::Image(settingsPanelHolder, "Plate", nullptr, DARK, Anchor::Fill(), {0, 0}, {0, 0});
-    UIBuilder::Text(settingsPanelHolder, "Title", "SETTINGS", Anchor::Top(), {0, -30}, {700, 100}, 72);
+    // The sound switch, top left over both faces (the top right is where a full-screen ad has its close
+    // button): the speaker icon shows whether sound is on.
     auto soundHolder = std::make_shared<Engine::Handle<SoundManager>>();
-    auto& soundButton = UIBuilder::Button(settingsPanelHolder, "SoundButton", "", [soundHolder] {
-        if (SoundManager* sound = soundHolder->Get())
-            sound->ChangeSound();
-    }, glm::vec4(0.2f, 0.35f, 0.6f, 1), Anchor::Centre(), {0, -40}, {520, 150}, 60);
-    auto& soundOn = UIBuilder::Text(soundButton.Object(), "SoundOn", "SOUND: ON", Anchor::Fill(), {0, 0}, {0, 0}, 60);
-    auto& soundOff = UIBuilder::Text(soundButton.Object(), "SoundOff", "SOUND: OFF", Anchor::Fill(), {0, 0}, {0, 0}, 60,
-                                     glm::vec4(1, 0.55f, 0.5f, 1));
-    // On the canvas, not the panel: the stored switch reaches the mixer at start, panel open or not.
+    auto& soundButton =
+        UIBuilder::Button(root, "SoundButton", "",
+                          [soundHolder] {
+                              if (SoundManager* sound = soundHolder->Get())
+                                  sound->ChangeSound();
+                          },
+                          glm::vec4(0.16f, 0.3f, 0.58f, 0.95f), Anchor::TopLeft(), {36, -44}, {128, 128});
+    const glm::vec2 icon(96, 96);
+    auto& soundOn = UIBuilder::Image(soundButton.Object(), "SoundOn", Engine::Texture2D::Speaker(96, false),
+                                     WHITE, Anchor::Centre(), {0, 0}, icon);
+    auto& soundOff = UIBuilder::Image(soundButton.Object(), "SoundOff", Engine::Texture2D::Speaker(96, true),
+                                      glm::vec4(1, 0.62f, 0.58f, 1), Anchor::Centre(), {0, 0}, icon);
+    soundOn.SetRaycastTarget(false);
+    soundOff.SetRaycastTarget(false);
+    // On the canvas, not a panel: the stored switch reaches the mixer at start.
     auto& sound = root.AddComponent<SoundManager>();
     sound.soundOn = soundOn.Object().GetHandle();
     sound.soundOff = soundOff.Object().GetHandle();
     sound.mainMixer = &Engine::AudioSystem::Of(scene.GetRuntime()).MainMixer();
     *soundHolder = sound.GetHandle<SoundManager>();
+    // The switch has moved onto the screen itself; the panel stays for what the screen's rules open and
+    // close.
     settingsPanelHolder.SetActive(false);
 
     // The HUD comes after the water gun in the scene, so its level-start handler runs after the gun's.
     auto& ui = root.AddComponent<UIManager>();
-    *uiManagerHolder = ui.GetHandle<UIManager>();
     ui.perfectScoreResult = perfectResult.GetHandle<Engine::UIText>();
     ui.perfectScore = perfectScore.GetHandle();
     ui.perfectScoreText = percent.GetHandle<Engine::UIText>();
@@ -377,9 +449,9 @@ Engine::SceneDefinition GameScene::Loading() {
         UIBuilder::Image(root, "Backdrop", nullptr, SKY_BLUE, Anchor::Fill(), {0, 0}, {0, 0});
         UIBuilder::Text(root, "Title", "SPOTLESS", Anchor::Centre(), {0, 360}, {1000, 200}, 170);
         UIBuilder::Text(root, "Hint", "Hold to spray. Clean it all!", Anchor::Centre(), {0, 200}, {1000, 90}, 60);
-        UIBuilder::Image(root, "BarFrame", nullptr, DARK, Anchor::Centre(), {0, -120}, {760, 80});
-        auto& bar = UIBuilder::Image(root, "Bar", nullptr, glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(),
-                                     {0, -120}, {740, 60});
+        UIBuilder::Plate(root, "BarFrame", DARK, Anchor::Centre(), {0, -120}, {760, 80}, 40);
+        auto& bar = UIBuilder::Plate(root, "Bar", glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(),
+                                     {0, -120}, {740, 60}, 30);
         bar.SetFillAmount(0);
         auto& percent = UIBuilder::Text(root, "Percent", "0%", Anchor::Centre(), {0, -240}, {400, 100}, 72);
         auto& loader = root.AddComponent<Loader>();

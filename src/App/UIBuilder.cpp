@@ -6,6 +6,8 @@
 #include "Engine/UI/UIRect.h"
 #include "Engine/UI/UIText.h"
 
+#include <algorithm>
+
 namespace App {
 
 Engine::SceneObject& UIBuilder::Node(Engine::SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
@@ -37,10 +39,21 @@ Engine::UIImage& UIBuilder::Image(Engine::SceneObject& parent, std::string name,
 Engine::UIButton& UIBuilder::Button(Engine::SceneObject& parent, std::string name, std::string label,
                                     std::function<void()> action, glm::vec4 colour, Anchor anchor, glm::vec2 position,
                                     glm::vec2 size, float fontSize) {
-    Engine::UIImage& plate = Image(parent, std::move(name), nullptr, colour, anchor, position, size);
+    constexpr float LIP = 12.0f;
+    Engine::UIImage& plate =
+        Plate(parent, std::move(name), colour, anchor, position, size, std::min(size.x, size.y) / 2);
+    plate.SetShadow({0, -LIP}, glm::vec4(glm::vec3(colour) * 0.55f, 1.0f));
     auto& button = plate.Object().AddComponent<Engine::UIButton>(std::move(action));
-    Text(plate.Object(), "Label", std::move(label), Anchor::Fill(), {0, 0}, {0, 0}, fontSize);
+    if (!label.empty())
+        Text(plate.Object(), "Label", std::move(label), Anchor::Fill(), {0, 0}, {0, 0}, fontSize);
     return button;
+}
+
+Engine::UIImage& UIBuilder::Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour,
+                                  Anchor anchor, glm::vec2 position, glm::vec2 size, float cornerRadius) {
+    Engine::UIImage& plate = Image(parent, std::move(name), nullptr, colour, anchor, position, size);
+    plate.SetCornerRadius(cornerRadius);
+    return plate;
 }
 
 } // namespace App

@@ -29,6 +29,8 @@ struct Anchor {
     static Anchor Top() { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}; }
     static Anchor Bottom() { return {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}; }
     static Anchor TopRight() { return {{1, 1}, {1, 1}, {1, 1}}; }
+    static Anchor TopLeft() { return {{0, 1}, {0, 1}, {0, 1}}; }
+    static Anchor BottomLeft() { return {{0, 0}, {0, 0}, {0, 0}}; }
     static Anchor Fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}}; }
 };
 
@@ -41,10 +43,14 @@ public:
                                 glm::vec4 colour = glm::vec4(1), bool outline = true);
     static Engine::UIImage& Image(Engine::SceneObject& parent, std::string name, std::shared_ptr<Engine::Texture2D> texture,
                                   glm::vec4 colour, Anchor anchor, glm::vec2 position, glm::vec2 size);
-    // A rounded-looking button: a coloured plate with a label; the plate takes the press.
+    // A rounded button: a coloured plate on a darker lip, with a label; the plate takes the press (and
+    // shrinks a little while held). An empty label leaves the plate bare, for an icon.
     static Engine::UIButton& Button(Engine::SceneObject& parent, std::string name, std::string label,
                                     std::function<void()> action, glm::vec4 colour, Anchor anchor,
                                     glm::vec2 position, glm::vec2 size, float fontSize = 56);
+    // A plate with rounded corners (a card behind other elements).
+    static Engine::UIImage& Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour, Anchor anchor,
+                                  glm::vec2 position, glm::vec2 size, float cornerRadius);
 };
 
 } // namespace App

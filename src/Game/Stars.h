@@ -1,4 +1,5 @@
-// A row of star images shown one after another, each after a short wait of game time.
+// A row of star images shown one after another, each after a short wait of game time; while the game is
+// paused (a full-screen ad over it) the row waits.
 #pragma once
 
 #include "Engine/Core/Component.h"

@@ -1,11 +1,15 @@
 // The real loading and game scenes on a headless device run, played by the built-in player: one level from
-// the first frame to the next-level press, and the level sequence starting again past the last object.
+// the first frame to the next-level press (the result's stars waiting for the interstitial over them), the
+// level sequence starting again past the last object, and a layout that leaves the object and gun in view.
 #include "App/AutoPlayer.h"
 #include "App/GameApp.h"
 #include "App/SceneCatalogue.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/UI/UIRect.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Render/PointBlockTree.h"
 #include "Framework/Controllers.h"
@@ -13,6 +17,7 @@
 #include "Game/GameManager.h"
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
+#include "Game/Stars.h"
 #include "Game/UIManager.h"
 #include "Modules/ModuleController.h"
 #include "Sdk/FacebookSdk.h"
@@ -46,6 +51,10 @@ std::string TextOf(const Engine::Handle<Engine::UIText>& text) {
 bool Shown(const Engine::Handle<Engine::SceneObject>& object) {
     const Engine::SceneObject* o = object.Get();
     return o != nullptr && o->ActiveInHierarchy();
+}
+
+int HudStars(const Stars& row) {
+    return static_cast<int>(std::count_if(row.stars.begin(), row.stars.end(), Shown));
 }
 
 // The game as `spotless --headless` starts it, on a test world: the systems, the two scenes from the
@@ -139,10 +148,25 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     std::vector<std::string> levelTexts, percents;
     bool resultSeen = false;
     std::string resultLevel, resultName;
+    auto sdk = Sdk::MediationSdk::Attach(runtime);
+    // The result's stars while the interstitial covered the screen, and the frame the ad went.
+    int starsUnderAd = 0, adFrames = 0, closedAtFrame = -1;
+    std::vector<int> starsShownAt; // frames after the ad closed at which the stars appeared
     int frame = 0;
     for (; frame < LEVEL_FRAME_LIMIT; ++frame) {
         player.BeforeFrame(runtime);
         run.World().Step();
+        if (Shown(ui.gameOverPanel)) {
+            const int stars = HudStars(*ui.stars.Get());
+            if (sdk->ShownAd()) {
+                ++adFrames;
+                starsUnderAd = std::max(starsUnderAd, stars);
+            } else if (adFrames > 0 && closedAtFrame < 0) {
+                closedAtFrame = frame;
+            }
+            if (closedAtFrame >= 0 && static_cast<int>(starsShownAt.size()) < stars)
+                starsShownAt.push_back(frame - closedAtFrame);
+        }
         if (GameManager::Level() != 1)
             break; // the next-level press: the HUD shows the next level from here on
         if (Shown(ui.gameplayPanel) && !Shown(ui.gameOverPanel)) {
@@ -200,6 +224,12 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
             line.find("\"format\":\"interstitial\"") != std::string::npos)
             ++impressions;
     EXPECT_EQ(impressions, 1);
+    // The ad covered the result screen's star reveal: it waited, then played in full after the close.
+    EXPECT_GT(adFrames, 60);
+    EXPECT_EQ(starsUnderAd, 0);
+    ASSERT_EQ(starsShownAt.size(), 3u);
+    EXPECT_NEAR(starsShownAt[0], 30, 2); // half a second of 60 frames each
+    EXPECT_NEAR(starsShownAt[2] - starsShownAt[0], 60, 2);
 
     // The player's line for the level: number, object, a time, the three stars a 90% clean earns, the ad.
     const std::string lines = ReadAll(out);
@@ -266,5 +296,106 @@ TEST(AutoplayIntegrationTest, AStoredMiddleLevelOpensAndTheLevelsBuiltBehindItFo
         EXPECT_EQ(cleaner->GetMesh()->PointTree()->PointCount(), cleaner->GetMesh()->VertexCount());
     }
 }
+
+// ---- Layout: the HUD and the result screen leave the object and the gun in view ----
+
+// A screen rectangle in pixels, origin at the bottom left.
+struct ScreenBox {
+    glm::vec2 lo{1e9f};
+    glm::vec2 hi{-1e9f};
+    void Add(glm::vec2 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    bool Overlaps(const Engine::Rect& r) const {
+        return r.x < hi.x && lo.x < r.x + r.width && r.y < hi.y && lo.y < r.y + r.height;
+    }
+};
+
+// Where a mesh's vertices land on the screen (every few vertices are enough for bounds).
+void AddMeshToBox(const Engine::Camera& camera, const Engine::MeshRenderer& renderer, ScreenBox& box) {
+    const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
+    const auto& positions = renderer.SharedMesh()->Positions();
+    for (size_t i = 0; i < positions.size(); i += 3)
+        box.Add(glm::vec2(camera.WorldToScreenPoint(glm::vec3(model * glm::vec4(positions[i], 1)))));
+}
+
+std::string Describe(const ScreenBox& box) {
+    return "(" + std::to_string(box.lo.x) + ", " + std::to_string(box.lo.y) + ") .. (" + std::to_string(box.hi.x) +
+           ", " + std::to_string(box.hi.y) + ")";
+}
+
+struct PhoneScreen {
+    int width;
+    int height;
+};
+void PrintTo(const PhoneScreen& screen, std::ostream* out) {
+    *out << screen.width << "x" << screen.height;
+}
+
+class LayoutTest : public ::testing::TestWithParam<PhoneScreen> {};
+
+TEST_P(LayoutTest, HudAndResultScreenStayClearOfEveryObjectAtEveryTurnAndOfTheGun) {
+    GameRun run(true);
+    run.Runtime().App().SetScreenSize(GetParam().width, GetParam().height);
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    UIManager& ui = run.UI();
+    // Everything either face of the screen shows, whether or not it is up now.
+    auto child = [](const Engine::Handle<Engine::SceneObject>& panel, const char* name) {
+        return panel.Get()->FindChild(name);
+    };
+    const std::vector<std::pair<std::string, Engine::SceneObject*>> elements = {
+        {"level", child(ui.gameplayPanel, "Level")},
+        {"progress stars", child(ui.gameplayPanel, "ProgressStars")},
+        {"progress bar", child(ui.gameplayPanel, "ProgressFrame")},
+        {"percentage", child(ui.gameplayPanel, "Percent")},
+        {"perfect badge", child(ui.gameplayPanel, "Perfect")},
+        {"next level in play", child(ui.gameplayPanel, "NextLevelButton")},
+        {"sound switch", ui.Object().FindChild("SoundButton")},
+        {"result header", child(ui.gameOverPanel, "Header")},
+        {"perfect score", child(ui.gameOverPanel, "PerfectScore")},
+        {"next level on the result", child(ui.gameOverPanel, "NextLevelButton")},
+    };
+
+    // The gun at rest, as every level starts and every result screen shows it.
+    ScreenBox gun;
+    for (Engine::MeshRenderer* renderer : run.Runtime().FindComponents<Engine::MeshRenderer>())
+        if (renderer->Object().Name() == "Model")
+            AddMeshToBox(*camera, *renderer, gun);
+
+    const int levels = static_cast<int>(run.Levels().levels.size());
+    for (int level = 1; level <= levels; ++level) {
+        GameManager::SetLevel(level);
+        GameManager::Instance()->Reload();
+        run.World().Step();
+        Engine::SceneObject* target = GameManager::Instance()->TargetObject();
+        ASSERT_NE(target, nullptr);
+        SCOPED_TRACE(target->Name());
+        // The turntable shows every side: the bounds of a whole turn.
+        ScreenBox object;
+        const auto* mesh = target->GetComponent<Engine::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr);
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            target->GetTransform().SetEulerAngles({0, static_cast<float>(degrees), 0});
+            AddMeshToBox(*camera, *mesh, object);
+        }
+        for (const auto& [name, element] : elements) {
+            ASSERT_NE(element, nullptr) << name;
+            const Engine::Rect rect = element->GetComponent<Engine::UIRect>()->ScreenRect();
+            EXPECT_FALSE(object.Overlaps(rect)) << name << " covers the object " << Describe(object);
+            if (level == 1) {
+                EXPECT_FALSE(gun.Overlaps(rect)) << name << " covers the gun " << Describe(gun);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, LayoutTest,
+                         ::testing::Values(PhoneScreen{540, 960}, PhoneScreen{1080, 2400}),
+                         [](const ::testing::TestParamInfo<PhoneScreen>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace

@@ -1,6 +1,6 @@
 // Render smoke test on a real GL context (SDL's offscreen driver), for both context kinds: a vertex-coloured
 // mesh, particles, a colour change sent as a range, the sky and the ground, the grime shader and the
-// dissolve cut-off, checked in the saved PNG.
+// dissolve cut-off, the see-through water and shadow and the fade into the horizon, checked in the saved PNG.
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Host/WindowHost.h"
 #include "Engine/Render/Camera.h"
@@ -236,6 +236,52 @@ TEST_P(RenderGuiTest, GrimeWhereRedCleanColourWhereGreenRawColoursAndDissolve) {
         const Rgb p = png->At(at[0], at[1]);
         EXPECT_EQ(p.r + p.g + p.b, 0) << at[0] << "," << at[1];
     }
+}
+
+TEST_P(RenderGuiTest, ShadowAndWaterBlendOverTheOpaqueMeshesAndFarMeshesFadeIntoTheHorizon) {
+    Open();
+    Engine::SkyGradient sky;
+    sky.horizon = {0.9f, 0.8f, 0.2f, 1};
+    sky.fogStart = 20;
+    sky.fogEnd = 40;
+    auto unlit = [](glm::vec4 colour) { return std::make_shared<Engine::Material>(Engine::ShaderKind::Unlit, colour); };
+    host->GetRuntime().RegisterScene(0, {"Translucent", nullptr, [&](Engine::Scene& s, std::any&) {
+        Engine::Camera& camera = AddCamera(s);
+        camera.SetClearMode(Engine::CameraClear::SolidColor);
+        camera.SetBackground({0, 0, 0, 1});
+        camera.SetSky(sky);
+        s.CreateObject("Quads").AddComponent<Engine::MeshRenderer>(RedGreenQuad(), unlit(glm::vec4(1)));
+        // Drawn in front of the red half, stood up to face the camera: dark in the middle, nothing at the rim.
+        auto& shadow = s.CreateObject("Shadow");
+        shadow.GetTransform().SetPosition({-0.5f, 0, -0.5f});
+        shadow.GetTransform().SetEulerAngles({-90, 0, 0});
+        shadow.AddComponent<Engine::MeshRenderer>(
+            Engine::Primitives::Plane(1, 1),
+            std::make_shared<Engine::Material>(Engine::ShaderKind::SoftShadow, glm::vec4(0, 0, 0, 0.9f)));
+        auto& water = s.CreateObject("Water");
+        water.GetTransform().SetPosition({0.5f, 0, -0.5f});
+        water.AddComponent<Engine::MeshRenderer>(
+            Engine::Primitives::Quad(1, 1),
+            std::make_shared<Engine::Material>(Engine::ShaderKind::Water, glm::vec4(0.2f, 0.4f, 1, 0.5f)));
+        auto& far = s.CreateObject("Far");
+        far.GetTransform().SetPosition({0, 25, 60});
+        far.AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(20, 20), unlit(glm::vec4(1)));
+    }});
+    host->GetRuntime().LoadSceneNow(0);
+    auto png = Frame("translucent.png");
+
+    const Rgb shaded = png->At(62, 160), rim = png->At(37, 107);
+    EXPECT_LT(shaded.r, 80) << "the shadow's middle darkens what is behind it";
+    EXPECT_GT(rim.r, 230) << "the shadow fades out before its rim";
+    const Rgb wet = png->At(118, 160);
+    EXPECT_GT(wet.g, 60) << "the green shows through the water";
+    EXPECT_LT(wet.g, 230) << "veiled by it";
+    EXPECT_GT(wet.b, 30) << "and tinted: the green beneath has no blue";
+    // Past the fog's end a white mesh takes the horizon's colour.
+    const Rgb far = png->At(90, 280);
+    EXPECT_NEAR(far.r, 0.9 * 255, 4);
+    EXPECT_NEAR(far.g, 0.8 * 255, 4);
+    EXPECT_NEAR(far.b, 0.2 * 255, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderGuiTest,

@@ -147,8 +147,43 @@ TEST_F(ParticleTest, ConeEmitsAlongTheEffectsForwardAxis) {
         EXPECT_GT(glm::dot(glm::normalize(p.velocity), glm::vec3(1, 0, 0)), std::cos(glm::radians(20.5f)));
 }
 
+TEST_F(ParticleTest, RingEmitsOutwardsAcrossTheForwardAxisFromItsCircle) {
+    auto settings = Burst(40, 1);
+    settings.shape = Engine::ParticleShape::Ring;
+    settings.radius = 0.5f;
+    auto& e = Make(settings);
+    e.GetTransform().SetEulerAngles({0, 90, 0}); // forward is +X: the ring lies in the YZ plane
+    e.Play();
+    world.Step();
+    ASSERT_EQ(e.ParticleCount(), 40u);
+    for (const Engine::Particle& p : e.Particles()) {
+        const glm::vec3 offset = p.position - glm::vec3(1, 2, 3); // a burst's particles move from the next frame
+        EXPECT_NEAR(glm::length(offset), 0.5f, 1e-3f);
+        EXPECT_NEAR(offset.x, 0, 1e-3f);
+        EXPECT_NEAR(glm::dot(glm::normalize(p.velocity), glm::normalize(offset)), 1, 1e-3f);
+    }
+}
+
+TEST_F(ParticleTest, EffectsOnChildrenPlayAndStopWithTheirParent) {
+    Engine::ParticleEffect* layer = nullptr;
+    world.AddScene(0, [&](Engine::Scene& s) {
+        auto& o = s.CreateObject("Splash");
+        effect = &o.AddComponent<Engine::ParticleEffect>(Burst(3, 5));
+        layer = &o.CreateChild("Foam").AddComponent<Engine::ParticleEffect>(Burst(4, 5));
+    });
+    effect->Play();
+    EXPECT_TRUE(layer->IsPlaying());
+    world.Step();
+    EXPECT_EQ(layer->ParticleCount(), 4u);
+    effect->Stop(true);
+    EXPECT_TRUE(layer->IsStopped());
+    EXPECT_EQ(layer->ParticleCount(), 0u);
+    layer->Play(); // a layer alone does not start its parent
+    EXPECT_TRUE(effect->IsStopped());
+}
+
 TEST_F(ParticleTest, ReadyMadeLooksPlayAndEnd) {
-    for (auto settings : {Engine::ParticleSettings::MudSpray(), Engine::ParticleSettings::Confetti(),
+    for (auto settings : {Engine::ParticleSettings::MudSpray(Engine::Material::DEFAULT_DIRT_COLOR), Engine::ParticleSettings::Confetti(),
                           Engine::ParticleSettings::DissolveSparkle()}) {
         Engine::ParticleEffect* e = nullptr;
         world.AddScene(1, [&](Engine::Scene& s) {

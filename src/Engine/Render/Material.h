@@ -19,6 +19,13 @@ enum class ShaderKind {
     Grime,
     // Vertex colour times "_Color", no lighting.
     Unlit,
+    // See-through running water: "_Color" (its alpha the body's opacity) with bright bands that scroll
+    // along the mesh's +Z at "_ScrollSpeed" world units per second and a brighter rim; drawn after the
+    // opaque meshes.
+    Water,
+    // A soft dark disc on the mesh's XZ plane (radius 0.5 in mesh units), "_Color" at the centre fading
+    // to nothing at the rim: a contact shadow. Drawn after the opaque meshes.
+    SoftShadow,
 };
 
 class Material {
@@ -30,6 +37,10 @@ public:
     static constexpr const char* BASE_MAP_ST = "_Base Map_ST";
     static constexpr const char* DIRT_COLOR = "_DirtColor";   // vector, RGBA: the grime shader's dirt
     static constexpr const char* NOISE_SCALE = "_NoiseScale"; // float: grime noise cells per world unit
+    static constexpr const char* SCROLL_SPEED = "_ScrollSpeed"; // float: the water's bands, units per second
+
+    // The grime shader's dirt when a material sets no "_DirtColor".
+    static inline const glm::vec4 DEFAULT_DIRT_COLOR{0.36f, 0.25f, 0.13f, 1};
 
     explicit Material(ShaderKind shader = ShaderKind::Lit, const glm::vec4& color = glm::vec4(1));
 
@@ -40,6 +51,8 @@ public:
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
     ShaderKind Shader() const { return m_Shader; }
+    // Blended over what is behind it, so drawn after every opaque mesh.
+    bool IsTranslucent() const { return m_Shader == ShaderKind::Water || m_Shader == ShaderKind::SoftShadow; }
     void SetShader(ShaderKind shader) { m_Shader = shader; }
     // Back faces are drawn too unless this is set (the front is the clockwise side).
     bool CullBackFaces() const { return m_CullBackFaces; }

@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ ParticleEffect::ParticleEffect(ParticleSettings settings)
       m_Random(static_cast<uint32_t>(Random::Instance().Range(0, 0x7fffffff))) {}
 
 void ParticleEffect::Play() {
+    ForEachChildEffect([](ParticleEffect& child) { child.Play(); });
     if (m_Playing)
         return;
     m_Playing = true;
@@ -38,10 +40,18 @@ void ParticleEffect::Play() {
 }
 
 void ParticleEffect::Stop(bool clear) {
+    ForEachChildEffect([clear](ParticleEffect& child) { child.Stop(clear); });
     m_Playing = false;
     m_Emitting = false;
     if (clear)
         m_Particles.clear();
+}
+
+void ParticleEffect::ForEachChildEffect(const std::function<void(ParticleEffect&)>& action) {
+    for (const auto& child : Object().Children())
+        if (child->IsLive())
+            if (auto* effect = child->GetComponent<ParticleEffect>())
+                action(*effect);
 }
 
 float ParticleEffect::Uniform(float lo, float hi) {
@@ -56,7 +66,10 @@ void ParticleEffect::EmitOne() {
         return;
     glm::vec3 direction, offset;
     const float phi = Uniform(0, TWO_PI);
-    if (s.shape == ParticleShape::Sphere) {
+    if (s.shape == ParticleShape::Ring) {
+        direction = {std::cos(phi), std::sin(phi), 0};
+        offset = direction * s.radius;
+    } else if (s.shape == ParticleShape::Sphere) {
         const float z = Uniform(-1, 1);
         const float r = std::sqrt(std::max(0.0f, 1 - z * z));
         direction = {r * std::cos(phi), r * std::sin(phi), z};

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     float Duration() const { return m_Settings.duration; }
     void SetDuration(float seconds) { m_Settings.duration = seconds > 0 ? seconds : 0; }
 
-    // Starts a cycle from its beginning. Does nothing while already playing.
+    // Starts a cycle from its beginning. Does nothing while already playing. Effects on the object's
+    // children play and stop with it (an effect made of layers).
     void Play();
     // Stops emitting; live particles finish their lives unless `clear` is set.
     void Stop(bool clear = false);
@@ -65,6 +67,7 @@ protected:
 
 private:
     void EmitOne();
+    void ForEachChildEffect(const std::function<void(ParticleEffect&)>& action);
     float Uniform(float lo, float hi);
 
     ParticleSettings m_Settings;

@@ -3,21 +3,24 @@
 
 namespace Engine {
 
-ParticleSettings ParticleSettings::MudSpray() {
+ParticleSettings ParticleSettings::MudSpray(const glm::vec4& dirt) {
     ParticleSettings s;
     s.duration = 0.3f;
-    s.emissionRate = 20;
-    s.bursts = {{0, 10}};
+    s.emissionRate = 24;
+    s.bursts = {{0, 12}};
     s.startSpeedMin = 1.5f;
-    s.startSpeedMax = 3;
+    s.startSpeedMax = 3.2f;
     s.lifetimeMin = 0.4f;
-    s.lifetimeMax = 0.7f;
-    s.startSizeMin = 0.06f;
-    s.startSizeMax = 0.12f;
-    s.endSizeFactor = 0.6f;
-    s.startColors = {{0.36f, 0.24f, 0.12f, 1}, {0.45f, 0.31f, 0.16f, 1}, {0.28f, 0.19f, 0.10f, 1}};
-    s.gravity = 1;
-    s.coneAngle = 40;
+    s.lifetimeMax = 0.75f;
+    s.startSizeMin = 0.05f;
+    s.startSizeMax = 0.11f;
+    s.endSizeFactor = 0.5f;
+    // The shader's grime varies about its dirt colour; the flecks take the same shades, unlit.
+    const glm::vec3 base(dirt);
+    s.startColors = {glm::vec4(base * 0.75f, 1), glm::vec4(base * 0.95f, 1), glm::vec4(base * 1.15f, 1)};
+    s.endTint = {1, 1, 1, 0.3f};
+    s.gravity = 1.2f;
+    s.coneAngle = 45;
     s.radius = 0.05f;
     s.maxParticles = 150;
     return s;
@@ -27,19 +30,39 @@ ParticleSettings ParticleSettings::WaterSplash() {
     ParticleSettings s;
     s.duration = 1;
     s.looping = true;
-    s.emissionRate = 70;
-    s.startSpeedMin = 1;
-    s.startSpeedMax = 2.5f;
-    s.lifetimeMin = 0.25f;
-    s.lifetimeMax = 0.5f;
-    s.startSizeMin = 0.04f;
-    s.startSizeMax = 0.09f;
-    s.endSizeFactor = 1.4f;
-    s.startColors = {{0.80f, 0.92f, 1, 0.85f}, {0.62f, 0.82f, 1, 0.8f}, {1, 1, 1, 0.9f}};
-    s.gravity = 1;
-    s.coneAngle = 50;
-    s.radius = 0.05f;
-    s.maxParticles = 120;
+    s.emissionRate = 90;
+    s.startSpeedMin = 1.2f;
+    s.startSpeedMax = 3;
+    s.lifetimeMin = 0.3f;
+    s.lifetimeMax = 0.55f;
+    s.startSizeMin = 0.05f;
+    s.startSizeMax = 0.12f;
+    s.endSizeFactor = 0.5f;
+    s.startColors = {{0.85f, 0.95f, 1, 0.75f}, {0.62f, 0.84f, 1, 0.7f}, {1, 1, 1, 0.85f}};
+    s.gravity = 1.1f;
+    s.coneAngle = 55;
+    s.radius = 0.08f;
+    s.maxParticles = 140;
+    return s;
+}
+
+ParticleSettings ParticleSettings::FoamRing() {
+    ParticleSettings s;
+    s.duration = 1;
+    s.looping = true;
+    s.emissionRate = 60;
+    s.startSpeedMin = 0.8f;
+    s.startSpeedMax = 1.3f;
+    s.lifetimeMin = 0.4f;
+    s.lifetimeMax = 0.6f;
+    s.startSizeMin = 0.12f;
+    s.startSizeMax = 0.2f;
+    s.endSizeFactor = 1.6f;
+    s.startColors = {{1, 1, 1, 0.7f}, {0.9f, 0.97f, 1, 0.65f}};
+    s.drag = 2.5f;
+    s.shape = ParticleShape::Ring;
+    s.radius = 0.15f;
+    s.maxParticles = 90;
     return s;
 }
 

@@ -10,6 +10,7 @@ namespace Engine {
 enum class ParticleShape {
     Cone,   // around the effect's forward axis, from a disc of `radius`
     Sphere, // outwards in every direction, from a sphere of `radius`
+    Ring,   // outwards in the plane across the forward axis, from a circle of `radius`
 };
 
 struct ParticleBurst {
@@ -42,10 +43,14 @@ struct ParticleSettings {
     int maxParticles = 200; // emissions past this are dropped
     bool round = true;      // soft discs; squares when false
 
-    // Brown droplets thrown off the object where the spray hits dirt; plays once.
-    static ParticleSettings MudSpray();
-    // A steady spray of water droplets at the hit point; loops while it plays.
+    // Flecks of grime thrown off the object where the spray hits dirt, in shades of `dirt` (the grime
+    // shader's dirt colour); plays once.
+    static ParticleSettings MudSpray(const glm::vec4& dirt);
+    // A steady spray of soft water droplets at the hit point, thrown back along the effect's forward
+    // axis; loops while it plays.
     static ParticleSettings WaterSplash();
+    // White foam spreading in a ring across the effect's forward axis; loops while it plays.
+    static ParticleSettings FoamRing();
     // A burst of many-coloured squares for a won level.
     static ParticleSettings Confetti();
     // Sparkles around an object that dissolves into view; plays once per dissolve.

@@ -105,6 +105,34 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
     return b.Build("Sphere");
 }
 
+std::shared_ptr<Mesh> Primitives::TaperedTube(float startRadius, float endRadius, float length, int segments,
+                                              int rows) {
+    segments = std::max(3, segments);
+    rows = std::max(1, rows);
+    Builder b;
+    const float pi = 3.14159265359f;
+    // The outward normal leans back along the axis by the slope of the side.
+    const float slope = length > 0 ? (startRadius - endRadius) / length : 0.0f;
+    for (int r = 0; r <= rows; ++r) {
+        const float t = static_cast<float>(r) / static_cast<float>(rows);
+        const float radius = startRadius + (endRadius - startRadius) * t;
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
+            const glm::vec3 around(std::cos(phi), std::sin(phi), 0);
+            b.positions.push_back(around * radius + glm::vec3(0, 0, length * t));
+            b.normals.push_back(glm::normalize(around + glm::vec3(0, 0, slope)));
+        }
+    }
+    const uint32_t row = static_cast<uint32_t>(segments + 1);
+    for (uint32_t r = 0; r < static_cast<uint32_t>(rows); ++r)
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+            const uint32_t a = r * row + s, c = a + row, d = a + 1, e = c + 1;
+            // Seen from outside, (a, d, e) runs clockwise: phi grows anticlockwise about +Z.
+            b.indices.insert(b.indices.end(), {a, d, e, a, e, c});
+        }
+    return b.Build("TaperedTube");
+}
+
 std::shared_ptr<Mesh> Primitives::Ground(const glm::vec4& color, float size, float y) {
     auto mesh = Plane(size, 1);
     std::vector<glm::vec3> positions = mesh->Positions();

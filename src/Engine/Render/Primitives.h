@@ -17,6 +17,10 @@ public:
     // A cube centred on the origin; every face split into divisions × divisions quads.
     static std::shared_ptr<Mesh> Cube(float size = 1, int divisions = 1);
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    // An open round tube along +Z from 0 to `length`, its radius going from `startRadius` to `endRadius`
+    // (the sides only, facing outwards).
+    static std::shared_ptr<Mesh> TaperedTube(float startRadius, float endRadius, float length, int segments = 16,
+                                             int rows = 8);
     // A large ground plane in one colour at height y.
     static std::shared_ptr<Mesh> Ground(const glm::vec4& color, float size = 200, float y = 0);
 };

@@ -26,6 +26,8 @@ namespace {
 constexpr int MODE_LIT = 0;
 constexpr int MODE_GRIME = 1;
 constexpr int MODE_UNLIT = 2;
+constexpr int MODE_WATER = 3;
+constexpr int MODE_SOFT_SHADOW = 4;
 
 const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 a_Position;
@@ -39,12 +41,18 @@ out vec3 v_Normal;
 out vec4 v_Color;
 out vec4 v_Secondary;
 out vec3 v_Local;
+out vec3 v_World;
+out float v_Along;
 void main() {
     v_Normal = u_NormalMatrix * a_Normal;
     v_Color = a_Color;
     v_Secondary = a_Secondary;
     v_Local = a_Position;
-    gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
+    vec4 world = u_Model * vec4(a_Position, 1.0);
+    v_World = world.xyz;
+    // World distance along the mesh's own +Z: the water's bands keep their spacing however it is stretched.
+    v_Along = length(mat3(u_Model) * vec3(0.0, 0.0, a_Position.z));
+    gl_Position = u_ViewProjection * world;
 }
 )";
 
@@ -53,6 +61,8 @@ in vec3 v_Normal;
 in vec4 v_Color;
 in vec4 v_Secondary;
 in vec3 v_Local;
+in vec3 v_World;
+in float v_Along;
 uniform int u_Mode;
 uniform int u_RawColors;
 uniform vec4 u_Color;
@@ -62,6 +72,11 @@ uniform vec3 u_Ambient;
 uniform float u_Cutoff;
 uniform vec4 u_DirtColor;
 uniform float u_NoiseScale;
+uniform float u_Time;
+uniform float u_ScrollSpeed;
+uniform vec3 u_CameraPosition;
+uniform vec4 u_FogColor;
+uniform vec2 u_FogRange;
 out vec4 o_Color;
 
 float Hash(vec3 p) {
@@ -82,7 +97,28 @@ float Fbm(vec3 p) {
     return 0.5 * Noise(p) + 0.3 * Noise(p * 2.03 + 7.1) + 0.2 * Noise(p * 4.01 + 3.7);
 }
 
+vec4 Water(vec3 n) {
+    vec3 toCamera = normalize(u_CameraPosition - v_World);
+    float rim = 1.0 - abs(dot(n, toCamera));
+    float phase = v_Along * 1.4 - u_Time * u_ScrollSpeed;
+    float bands = smoothstep(0.55, 1.0, 0.5 + 0.5 * sin(phase * 6.2831853));
+    float ripples = 0.5 + 0.5 * sin(phase * 17.0 + v_Local.x * 40.0);
+    vec3 color = mix(u_Color.rgb, vec3(1.0), 0.45 * bands + 0.15 * ripples + 0.35 * rim);
+    float alpha = u_Color.a * (0.55 + 0.45 * rim) + 0.25 * bands;
+    return vec4(color * (u_Ambient + u_LightColor * 0.6), clamp(alpha, 0.0, 1.0));
+}
+
+vec4 SoftShadow() {
+    float r = length(v_Local.xz) * 2.0;
+    float fade = 1.0 - smoothstep(0.15, 1.0, r);
+    return vec4(u_Color.rgb, u_Color.a * fade * fade);
+}
+
 void main() {
+    if (u_Mode == 4) {
+        o_Color = SoftShadow();
+        return;
+    }
     // Dissolve: only the part of the surface whose noise is below the cut-off shows.
     if (u_Cutoff < 1.0 && Noise(v_Local * 9.0) >= u_Cutoff)
         discard;
@@ -96,14 +132,17 @@ void main() {
         vec3 grime = u_DirtColor.rgb * (0.55 + 0.7 * n);
         albedo = vec4(mix(v_Secondary.rgb * u_Color.rgb, grime, cover), u_Color.a);
     }
-    vec3 color = albedo.rgb;
-    if (u_Mode != 2) {
-        vec3 n = normalize(v_Normal);
-        if (!gl_FrontFacing)
-            n = -n;
-        color *= u_Ambient + u_LightColor * max(dot(n, u_ToLight), 0.0);
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing)
+        n = -n;
+    vec4 color = u_Mode == 3 ? Water(n) : albedo;
+    if (u_Mode == 0 || u_Mode == 1)
+        color.rgb *= u_Ambient + u_LightColor * max(dot(n, u_ToLight), 0.0);
+    if (u_FogRange.y > u_FogRange.x) {
+        float fog = smoothstep(u_FogRange.x, u_FogRange.y, distance(v_World, u_CameraPosition));
+        color.rgb = mix(color.rgb, u_FogColor.rgb, fog);
     }
-    o_Color = vec4(color, albedo.a);
+    o_Color = color;
 }
 )";
 
@@ -156,7 +195,7 @@ out vec4 o_Color;
 void main() {
     float alpha = v_Color.a;
     if (v_Corner.z > 0.5)
-        alpha *= 1.0 - smoothstep(0.7, 1.0, length(v_Corner.xy));
+        alpha *= 1.0 - smoothstep(0.45, 1.0, length(v_Corner.xy)); // soft-edged discs
     if (alpha <= 0.003)
         discard;
     o_Color = vec4(v_Color.rgb, alpha);
@@ -179,6 +218,10 @@ int ModeOf(ShaderKind kind) {
         return MODE_GRIME;
     case ShaderKind::Unlit:
         return MODE_UNLIT;
+    case ShaderKind::Water:
+        return MODE_WATER;
+    case ShaderKind::SoftShadow:
+        return MODE_SOFT_SHADOW;
     case ShaderKind::Lit:
         break;
     }
@@ -299,6 +342,12 @@ void Renderer::DrawMeshes(Runtime& runtime, const Camera& camera) {
     SetVec3(shader, "u_LightColor", m_Light.color);
     SetVec3(shader, "u_Ambient", m_Light.ambient);
     glUniform1i(shader.Uniform("u_RawColors"), m_ShowRawColors ? 1 : 0);
+    glUniform1f(shader.Uniform("u_Time"), static_cast<float>(runtime.GetTime().GameTime()));
+    const glm::vec3 eye = camera.GetTransform().Position();
+    SetVec3(shader, "u_CameraPosition", eye);
+    const SkyGradient& sky = camera.Sky();
+    SetVec4(shader, "u_FogColor", sky.horizon);
+    glUniform2f(shader.Uniform("u_FogRange"), sky.fogStart, sky.fogEnd);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -306,38 +355,59 @@ void Renderer::DrawMeshes(Runtime& runtime, const Camera& camera) {
     glFrontFace(GL_CW); // clockwise triangles face the viewer in our left-handed world
     glCullFace(GL_BACK);
 
-    static const int cutoffId = Material::PropertyToId(Material::CUTOFF);
-    static const int dirtId = Material::PropertyToId(Material::DIRT_COLOR);
-    static const int noiseScaleId = Material::PropertyToId(Material::NOISE_SCALE);
-    const Material fallback;
+    // Opaque meshes first; the see-through ones after them, the farthest first, blended and leaving the
+    // depth buffer as it is so they never hide each other.
+    std::vector<std::pair<float, MeshRenderer*>> translucent;
     for (MeshRenderer* renderer : runtime.FindComponents<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled())
             continue;
-        const std::shared_ptr<Mesh>& mesh = renderer->SharedMesh();
-        if (!mesh || mesh->Indices().empty())
-            continue;
-        const Material& material = renderer->SharedMaterial() ? *renderer->SharedMaterial() : fallback;
-        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
-        SetMatrix(shader, "u_Model", model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(shader.Uniform("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform1i(shader.Uniform("u_Mode"), ModeOf(material.Shader()));
-        SetVec4(shader, "u_Color", material.Color());
-        // Without a cut-off the whole surface shows.
-        glUniform1f(shader.Uniform("u_Cutoff"), material.GetFloat(cutoffId, 2.0f));
-        SetVec4(shader, "u_DirtColor", material.GetVector(dirtId, glm::vec4(0.36f, 0.25f, 0.13f, 1)));
-        glUniform1f(shader.Uniform("u_NoiseScale"), material.GetFloat(noiseScaleId, 6.0f));
-        if (material.CullBackFaces())
-            glEnable(GL_CULL_FACE);
+        if (renderer->SharedMaterial() && renderer->SharedMaterial()->IsTranslucent())
+            translucent.emplace_back(glm::distance(eye, renderer->GetTransform().Position()), renderer);
         else
-            glDisable(GL_CULL_FACE);
-
-        GpuMesh& gpu = mesh->EnsureGpu();
-        m_Stats.bytesUploaded += gpu.Sync(*mesh);
-        gpu.Draw();
-        ++m_Stats.meshesDrawn;
+            DrawMesh(shader, *renderer);
     }
+    std::sort(translucent.begin(), translucent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& item : translucent)
+        DrawMesh(shader, *item.second);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawMesh(Shader& shader, MeshRenderer& renderer) {
+    static const int cutoffId = Material::PropertyToId(Material::CUTOFF);
+    static const int dirtId = Material::PropertyToId(Material::DIRT_COLOR);
+    static const int noiseScaleId = Material::PropertyToId(Material::NOISE_SCALE);
+    static const int scrollSpeedId = Material::PropertyToId(Material::SCROLL_SPEED);
+    static const Material fallback;
+    const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
+    if (!mesh || mesh->Indices().empty())
+        return;
+    const Material& material = renderer.SharedMaterial() ? *renderer.SharedMaterial() : fallback;
+    const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
+    SetMatrix(shader, "u_Model", model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(shader.Uniform("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform1i(shader.Uniform("u_Mode"), ModeOf(material.Shader()));
+    SetVec4(shader, "u_Color", material.Color());
+    // Without a cut-off the whole surface shows.
+    glUniform1f(shader.Uniform("u_Cutoff"), material.GetFloat(cutoffId, 2.0f));
+    SetVec4(shader, "u_DirtColor", material.GetVector(dirtId, Material::DEFAULT_DIRT_COLOR));
+    glUniform1f(shader.Uniform("u_NoiseScale"), material.GetFloat(noiseScaleId, 6.0f));
+    glUniform1f(shader.Uniform("u_ScrollSpeed"), material.GetFloat(scrollSpeedId, 0.0f));
+    if (material.CullBackFaces())
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+
+    GpuMesh& gpu = mesh->EnsureGpu();
+    m_Stats.bytesUploaded += gpu.Sync(*mesh);
+    gpu.Draw();
+    ++m_Stats.meshesDrawn;
 }
 
 void Renderer::DrawParticles(Runtime& runtime, const Camera& camera) {

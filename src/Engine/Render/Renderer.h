@@ -15,6 +15,7 @@
 namespace Engine {
 
 class Camera;
+class MeshRenderer;
 class Shader;
 
 struct LightSettings {
@@ -51,6 +52,7 @@ public:
 private:
     void DrawSky(const Camera& camera);
     void DrawMeshes(Runtime& runtime, const Camera& camera);
+    void DrawMesh(Shader& shader, MeshRenderer& renderer);
     void DrawParticles(Runtime& runtime, const Camera& camera);
     void ReleaseGpu();
 

@@ -153,6 +153,32 @@ std::shared_ptr<Texture2D> Texture2D::Circle(int size, glm::vec4 colour) {
     return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Speaker(int size, bool muted, glm::vec4 colour) {
+    auto texture = std::make_shared<Texture2D>(size, size, glm::vec4(colour.r, colour.g, colour.b, 0.0f));
+    const float n = static_cast<float>(texture->Width());
+    // In units of the icon's side, y down: a box and a cone opening to the right, then waves or a cross.
+    auto inside = [n, muted](float px, float py) {
+        const float x = px / n, y = py / n, dy = std::abs(y - 0.5f);
+        if (x >= 0.12f && x <= 0.28f && dy <= 0.12f)
+            return true;
+        if (x >= 0.26f && x <= 0.5f && dy <= 0.12f + (x - 0.26f) * 1.0f)
+            return true;
+        if (muted) {
+            // Two strokes crossing at (0.75, 0.5).
+            const float u = x - 0.75f, v = y - 0.5f;
+            const bool within = std::abs(u) <= 0.15f && std::abs(v) <= 0.15f;
+            return within && (std::abs(u - v) <= 0.07f || std::abs(u + v) <= 0.07f);
+        }
+        const float r = std::hypot(x - 0.42f, y - 0.5f);
+        const bool ahead = x > 0.5f && std::abs(y - 0.5f) <= (x - 0.42f) * 1.1f;
+        return ahead && ((r >= 0.17f && r <= 0.23f) || (r >= 0.3f && r <= 0.36f));
+    };
+    for (int y = 0; y < texture->Height(); ++y)
+        for (int x = 0; x < texture->Width(); ++x)
+            texture->SetPixel(x, y, glm::vec4(glm::vec3(colour), colour.a * Coverage(x, y, inside)));
+    return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Stripes(int width, int height, glm::vec4 a, glm::vec4 b) {
     auto texture = std::make_shared<Texture2D>(width, height, a);
     const int w = texture->Width();

@@ -42,6 +42,8 @@ public:
     // A five-pointed star (white on transparent unless coloured), anti-aliased by supersampling.
     static std::shared_ptr<Texture2D> Star(int size, glm::vec4 colour = glm::vec4(1.0f));
     static std::shared_ptr<Texture2D> Circle(int size, glm::vec4 colour = glm::vec4(1.0f));
+    // A loudspeaker icon: with two sound waves, or muted with a cross beside it.
+    static std::shared_ptr<Texture2D> Speaker(int size, bool muted, glm::vec4 colour = glm::vec4(1.0f));
     // Diagonal stripes of two colours, repeating across the texture's width (scrolling bars).
     static std::shared_ptr<Texture2D> Stripes(int width, int height, glm::vec4 a, glm::vec4 b);
 

@@ -23,12 +23,27 @@ void UIButton::ApplyTint() {
         graphic->SetTint(!Interactable() ? m_DisabledTint : (IsPressed() ? m_PressedTint : glm::vec4(1.0f)));
 }
 
+void UIButton::SetHeld(bool held) {
+    if (held == m_Held)
+        return;
+    m_Held = held;
+    Transform& t = GetTransform();
+    if (held) {
+        m_RestScale = t.LocalScale();
+        t.SetLocalScale(m_RestScale * glm::vec3(m_PressedScale, m_PressedScale, 1.0f));
+    } else {
+        t.SetLocalScale(m_RestScale);
+    }
+}
+
 void UIButton::OnPointerDown(glm::vec2) {
     ApplyTint();
+    SetHeld(true);
 }
 
 void UIButton::OnPointerUp(glm::vec2, bool over) {
     ApplyTint();
+    SetHeld(false);
     if (over && Interactable())
         Click();
 }
