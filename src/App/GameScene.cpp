@@ -30,6 +30,7 @@
 #include "Engine/UI/UIText.h"
 #include "Framework/EventController.h"
 #include "Framework/GameConfig.h"
+#include "Game/CameraFit.h"
 #include "Game/CheatCodeController.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
@@ -63,6 +64,9 @@ const glm::vec4 WHITE(1);
 const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
 const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
 const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
+// The camera's field of view at rest and while spraying, in degrees.
+constexpr float REST_FOV = 55.0f;
+constexpr float SPRAY_FOV = 47.0f;
 
 struct PreparedLevel {
     LevelEntry entry;
@@ -160,7 +164,13 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     rig.GetTransform().SetPosition({0, 4.2f, -8.8f});
     rig.GetTransform().LookAt({0, 1.7f, 0});
     SceneObject& cameraObject = rig.CreateChild("MainCamera");
-    Engine::Camera& camera = MakeCamera(cameraObject, 55.0f);
+    Engine::Camera& camera = MakeCamera(cameraObject, REST_FOV);
+    // Moved for every level, so the turning object stays whole between the HUD's top and bottom rows.
+    auto& fit = rig.AddComponent<CameraFit>();
+    fit.camera = camera.GetHandle<Engine::Camera>();
+    fit.fieldOfView = SPRAY_FOV; // whole while spraying too, with room to spare at rest
+    fit.viewportMin = {0.06f, 0.24f};
+    fit.viewportMax = {0.94f, 0.77f};
 
     // The water gun, bottom right of the view, with its muzzle and the stream.
     SceneObject& gun = rig.CreateChild("WaterGun");
@@ -205,8 +215,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     auto& cleaner = playerObject.AddComponent<Cleaner>();
     cleaner.mudParticles = mud.GetHandle<Engine::ParticleEffect>();
     player = &playerObject.AddComponent<PlayerController>();
-    player->defaultFOV = 55.0f;
-    player->closeFOV = 47.0f;
+    player->defaultFOV = REST_FOV;
+    player->closeFOV = SPRAY_FOV;
     player->waterGun = gun.GetHandle();
     player->shootPoint = muzzle.GetHandle();
     player->splashParticles = splash.GetHandle<Engine::ParticleEffect>();
