@@ -32,6 +32,7 @@
 #include "Framework/GameConfig.h"
 #include "Game/CameraFit.h"
 #include "Game/CheatCodeController.h"
+#include "Game/DirtHint.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 #include "Game/Loader.h"
@@ -52,6 +53,7 @@
 #include "Services/ServicesController.h"
 
 #include <any>
+#include <cmath>
 
 namespace App {
 
@@ -227,6 +229,41 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     player->SetCleaner(&cleaner);
 }
 
+// A solid arrow head on transparent, pointing right or left, anti-aliased by supersampling.
+std::shared_ptr<Engine::Texture2D> ArrowTexture(int size, bool pointsRight) {
+    auto texture = std::make_shared<Engine::Texture2D>(size, size, glm::vec4(1, 1, 1, 0));
+    constexpr int SUB = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < SUB; ++sy)
+                for (int sx = 0; sx < SUB; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) / static_cast<float>(size);
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) / static_cast<float>(size);
+                    const float along = pointsRight ? u : 1 - u; // 0 at the base, 1 at the tip
+                    inside += along > 0.15f && std::abs(v - 0.5f) < 0.42f * (1 - along) + 0.02f ? 1 : 0;
+                }
+            texture->SetPixel(x, y, glm::vec4(1, 1, 1, static_cast<float>(inside) / (SUB * SUB)));
+        }
+    return texture;
+}
+
+// The waiting hint on the canvas: an arrow half way up each edge, pointing into the screen.
+void BuildHint(SceneObject& root) {
+    auto& hint = root.AddComponent<DirtHint>();
+    const glm::vec4 colour(1, 1, 1, 0.9f);
+    auto& left = UIBuilder::Image(root, "HintLeft", ArrowTexture(64, true), colour,
+                                  Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {24, 0}, {120, 150});
+    auto& right = UIBuilder::Image(root, "HintRight", ArrowTexture(64, false), colour,
+                                   Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {-24, 0}, {120, 150});
+    for (Engine::UIImage* arrow : {&left, &right}) {
+        arrow->SetRaycastTarget(false);
+        arrow->Object().SetActive(false);
+    }
+    hint.leftArrow = left.Object().GetHandle();
+    hint.rightArrow = right.Object().GetHandle();
+}
+
 void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& player) {
     auto star = Engine::Texture2D::Star(128);
     auto circle = Engine::Texture2D::Circle(64);
@@ -251,6 +288,7 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     aim.SetRaycastTarget(false);
     aim.Object().SetActive(false);
     player.aimUI = aim.Object().GetHandle();
+    BuildHint(root);
 
     auto managerHandle = manager.GetHandle<GameManager>();
     auto next = [managerHandle] {
