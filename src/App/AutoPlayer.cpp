@@ -13,6 +13,7 @@
 #include "Sdk/MediationSdk.h"
 #include "Services/ServicesController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace App {
@@ -95,6 +96,7 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         m_Report = LevelReport{GameManager::Level(), manager->TargetObject()->Name()};
         m_Target = -1;
         m_Unreachable.clear();
+        m_WaitingSince = -1;
     }
     if (m_Phase == Phase::Playing && m_OnProgress && m_Played == 0 && Cleaner::Clean() >= m_ProgressFraction &&
         runtime.FindComponent<Cleaner>() != nullptr && !runtime.FindComponent<Cleaner>()->Colors().empty()) {
@@ -156,7 +158,9 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     const bool stale = !targetClean && ++m_TargetFrames > TARGET_PATIENCE_FRAMES;
     if (stale)
         m_Unreachable.insert(m_Target);
-    if ((targetClean || stale) && !PickTarget(runtime)) {
+    const bool waiting = (targetClean || stale) && !PickTarget(runtime);
+    Wait(runtime, waiting);
+    if (waiting) {
         // Nothing dirty in sight: wait for the turntable to bring more round.
         if (m_Holding) {
             input.ReleasePointer(input.PointerPosition());
@@ -187,6 +191,17 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     }
 }
 
+void AutoPlayer::Wait(const Engine::Runtime& runtime, bool waiting) {
+    const double now = runtime.GetTime().GameTime();
+    if (!waiting) {
+        m_WaitingSince = -1;
+        return;
+    }
+    if (m_WaitingSince < 0)
+        m_WaitingSince = now;
+    m_Report.longestWaitSeconds = std::max(m_Report.longestWaitSeconds, now - m_WaitingSince);
+}
+
 void AutoPlayer::Result(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
     if (m_PressFrames > 0) { // the press went down last frame: lift it over the button
@@ -203,6 +218,7 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
     m_Report.interstitialShown = LastFullAdsTime() != m_LastFullAdsTime;
     std::fprintf(m_Out, "%s\n", m_Report.Line(m_Form).c_str());
     std::fflush(m_Out);
+    m_Reports.push_back(m_Report);
     ++m_Played;
     if (Finished()) {
         if (m_OnFinished)

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace Engine {
 class Runtime;
@@ -26,6 +27,8 @@ struct LevelReport {
     int stars = 0;
     int perfectPercent = -1; // -1: no perfect score
     bool interstitialShown = false;
+    // The longest stretch of game time the player waited with nothing dirty in sight.
+    double longestWaitSeconds = 0;
 
     std::string Line(LevelLineForm form = LevelLineForm::Plain) const;
 };
@@ -39,6 +42,8 @@ public:
     void BeforeFrame(Engine::Runtime& runtime);
     bool Finished() const { return m_Played >= m_Levels; }
     int Played() const { return m_Played; }
+    // One report per finished level, in order.
+    const std::vector<LevelReport>& Reports() const { return m_Reports; }
     // Called once, on the frame the last level's result screen is up (before its next-level press).
     void OnFinished(std::function<void()> action) { m_OnFinished = std::move(action); }
     // Called once, on the frame the first level's clean fraction reaches `fraction`.
@@ -55,6 +60,8 @@ private:
     bool PickTarget(Engine::Runtime& runtime);
     // A full-screen ad is up: closes it once it has played. True while one is up.
     bool CloseAd(Engine::Runtime& runtime);
+    // Counts the time with nothing dirty in sight towards the level's longest wait.
+    void Wait(const Engine::Runtime& runtime, bool waiting);
 
     int m_Levels;
     LevelLineForm m_Form;
@@ -65,6 +72,8 @@ private:
     double m_LevelStart = 0;
     float m_LastFullAdsTime = -1;
     LevelReport m_Report;
+    std::vector<LevelReport> m_Reports;
+    double m_WaitingSince = -1; // game time; -1 while something dirty is in sight
     double m_ResultSince = 0;
     bool m_Holding = false;
     int m_StrokeFrames = 0;

@@ -32,7 +32,9 @@
 #include "Engine/UI/UIText.h"
 #include "Framework/EventController.h"
 #include "Framework/GameConfig.h"
+#include "Game/CameraFit.h"
 #include "Game/CheatCodeController.h"
+#include "Game/DirtHint.h"
 #include "Game/Cleaner.h"
 #include "Game/ContactShadow.h"
 #include "Game/GameManager.h"
@@ -56,6 +58,7 @@
 
 #include <any>
 #include <future>
+#include <cmath>
 
 namespace App {
 
@@ -68,6 +71,9 @@ const glm::vec4 WHITE(1);
 const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
 const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
 const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
+// The camera's field of view at rest and while spraying, in degrees.
+constexpr float REST_FOV = 55.0f;
+constexpr float SPRAY_FOV = 47.0f;
 
 LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progress) {
     MeshData data = *LevelShapes::Build(entry.shape, entry.size); // shapes were checked at load
@@ -228,8 +234,14 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     rig.GetTransform().SetPosition({0, 4.2f, -8.8f});
     rig.GetTransform().LookAt({0, 1.7f, 0});
     SceneObject& cameraObject = rig.CreateChild("MainCamera");
-    Engine::Camera& camera = MakeCamera(cameraObject, 55.0f);
+    Engine::Camera& camera = MakeCamera(cameraObject, REST_FOV);
     camera.SetSky(PlayFieldSky());
+    // Moved for every level, so the turning object stays whole between the HUD's top and bottom rows.
+    auto& fit = rig.AddComponent<CameraFit>();
+    fit.camera = camera.GetHandle<Engine::Camera>();
+    fit.fieldOfView = SPRAY_FOV; // whole while spraying too, with room to spare at rest
+    fit.viewportMin = {0.06f, 0.24f};
+    fit.viewportMax = {0.94f, 0.77f};
 
     SceneObject* muzzlePointer = nullptr;
     SceneObject* streamPointer = nullptr;
@@ -271,8 +283,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     auto& cleaner = playerObject.AddComponent<Cleaner>();
     cleaner.mudParticles = mud.GetHandle<Engine::ParticleEffect>();
     player = &playerObject.AddComponent<PlayerController>();
-    player->defaultFOV = 55.0f;
-    player->closeFOV = 47.0f;
+    player->defaultFOV = REST_FOV;
+    player->closeFOV = SPRAY_FOV;
     player->waterGun = gun.GetHandle();
     player->shootPoint = muzzle.GetHandle();
     player->splashParticles = splash.GetHandle<Engine::ParticleEffect>();
@@ -281,6 +293,41 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     player->waterHit = waterHit.GetHandle<Engine::AudioSource>();
     player->SetMainCamera(&camera);
     player->SetCleaner(&cleaner);
+}
+
+// A solid arrow head on transparent, pointing right or left, anti-aliased by supersampling.
+std::shared_ptr<Engine::Texture2D> ArrowTexture(int size, bool pointsRight) {
+    auto texture = std::make_shared<Engine::Texture2D>(size, size, glm::vec4(1, 1, 1, 0));
+    constexpr int SUB = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < SUB; ++sy)
+                for (int sx = 0; sx < SUB; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) / static_cast<float>(size);
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) / static_cast<float>(size);
+                    const float along = pointsRight ? u : 1 - u; // 0 at the base, 1 at the tip
+                    inside += along > 0.15f && std::abs(v - 0.5f) < 0.42f * (1 - along) + 0.02f ? 1 : 0;
+                }
+            texture->SetPixel(x, y, glm::vec4(1, 1, 1, static_cast<float>(inside) / (SUB * SUB)));
+        }
+    return texture;
+}
+
+// The waiting hint on the canvas: an arrow half way up each edge, pointing into the screen.
+void BuildHint(SceneObject& root) {
+    auto& hint = root.AddComponent<DirtHint>();
+    const glm::vec4 colour(1, 1, 1, 0.9f);
+    auto& left = UIBuilder::Image(root, "HintLeft", ArrowTexture(64, true), colour,
+                                  Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {24, 0}, {120, 150});
+    auto& right = UIBuilder::Image(root, "HintRight", ArrowTexture(64, false), colour,
+                                   Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {-24, 0}, {120, 150});
+    for (Engine::UIImage* arrow : {&left, &right}) {
+        arrow->SetRaycastTarget(false);
+        arrow->Object().SetActive(false);
+    }
+    hint.leftArrow = left.Object().GetHandle();
+    hint.rightArrow = right.Object().GetHandle();
 }
 
 void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& player) {
@@ -307,6 +354,7 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     aim.SetRaycastTarget(false);
     aim.Object().SetActive(false);
     player.aimUI = aim.Object().GetHandle();
+    BuildHint(root);
 
     auto managerHandle = manager.GetHandle<GameManager>();
     auto next = [managerHandle] {

@@ -4,6 +4,7 @@
 
 #include "App/ShapeBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/gtc/constants.hpp>
@@ -16,6 +17,25 @@ namespace {
 const glm::vec3 BLACK(0.06f, 0.06f, 0.07f);
 const glm::vec3 SILVER(0.75f, 0.76f, 0.78f);
 const glm::vec3 WHITE(0.94f, 0.94f, 0.92f);
+
+// A lathe profile through `corners` (radius, height) with `count` points spread evenly along its length, so
+// that every stretch of the surface carries as many vertices as its size (the clean fraction counts them).
+std::vector<glm::vec2> EvenProfile(const std::vector<glm::vec2>& corners, int count) {
+    std::vector<float> along{0};
+    for (size_t i = 1; i < corners.size(); ++i)
+        along.push_back(along.back() + glm::distance(corners[i - 1], corners[i]));
+    std::vector<glm::vec2> profile;
+    size_t piece = 1;
+    for (int i = 0; i < count; ++i) {
+        const float at = along.back() * static_cast<float>(i) / static_cast<float>(count - 1);
+        while (piece + 1 < corners.size() && along[piece] < at)
+            ++piece;
+        const float length = along[piece] - along[piece - 1];
+        const float t = length > 0 ? std::clamp((at - along[piece - 1]) / length, 0.0f, 1.0f) : 0.0f;
+        profile.push_back(glm::mix(corners[piece - 1], corners[piece], t));
+    }
+    return profile;
+}
 
 MeshData Car() {
     ShapeBuilder b;
@@ -141,12 +161,72 @@ MeshData Bicycle() {
     b.Tube({{0.9f, 2.2f, -0.45f}, {0.95f, 2.22f, 0}, {0.9f, 2.2f, 0.45f}}, 0.035f, 60, 12, SILVER);
     b.Tube({headTop, {0.93f, 2.2f, 0}}, 0.04f, 20, 12, SILVER);
     b.Torus(0.2f, 0.03f, 80, 12, SILVER, {crank, {90, 0, 0}});
+    // Mudguards over both wheels and a basket on the front carrier: the surfaces a spray lingers on.
+    const glm::vec3 guard(0.85f, 0.85f, 0.82f), wicker(0.72f, 0.52f, 0.28f);
+    for (float x : {-1.35f, 1.35f}) {
+        std::vector<glm::vec3> arc;
+        for (int i = 0; i <= 10; ++i) {
+            const float a = glm::radians(20.0f + 140.0f * static_cast<float>(i) / 10.0f);
+            arc.push_back({x + (wheelR + 0.1f) * std::cos(a), wheelY + (wheelR + 0.1f) * std::sin(a), 0});
+        }
+        b.Tube(arc, 0.06f, 160, 24, guard, {{0, 0, 0}, {0, 0, 0}, {1, 1, 2.2f}});
+    }
+    b.Superellipsoid({0.32f, 0.24f, 0.36f}, 0.25f, 0.25f, 90, 160, wicker, {{1.45f, 2.05f, 0}});
+    return b.Finish();
+}
+
+MeshData Hydrant() {
+    ShapeBuilder b;
+    const glm::vec3 red(0.86f, 0.13f, 0.1f), brass(0.95f, 0.74f, 0.2f);
+    // Foot flange, barrel, collar and dome in one profile, open underneath.
+    std::vector<glm::vec2> corners = {{0.66f, 0}, {0.66f, 0.1f}, {0.5f, 0.16f}, {0.46f, 0.26f}, {0.46f, 1.42f},
+                                      {0.58f, 1.46f}, {0.58f, 1.58f}, {0.5f, 1.62f}};
+    for (int i = 1; i <= 8; ++i) {
+        const float a = glm::half_pi<float>() * static_cast<float>(i) / 8.0f;
+        corners.push_back({0.5f * std::cos(a), 1.62f + 0.36f * std::sin(a)});
+    }
+    b.Lathe(EvenProfile(corners, 150), 220, red);
+    b.Superellipsoid({0.14f, 0.1f, 0.14f}, 0.3f, 0.3f, 20, 40, brass, {{0, 2.04f, 0}});
+    // Two hose outlets at the sides and the big pumper outlet at the front, each with its cap.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Superellipsoid({0.17f, 0.2f, 0.17f}, 0.3f, 1, 40, 60, red, {{side * 0.52f, 1.05f, 0}, {0, 0, 90}});
+        b.Superellipsoid({0.21f, 0.07f, 0.21f}, 0.3f, 0.45f, 30, 48, brass, {{side * 0.74f, 1.05f, 0}, {0, 0, 90}});
+    }
+    b.Superellipsoid({0.24f, 0.2f, 0.24f}, 0.3f, 1, 40, 60, red, {{0, 0.95f, -0.52f}, {90, 0, 0}});
+    b.Superellipsoid({0.28f, 0.08f, 0.28f}, 0.3f, 0.45f, 30, 48, brass, {{0, 0.95f, -0.76f}, {90, 0, 0}});
+    return b.Finish();
+}
+
+MeshData PiggyBank() {
+    ShapeBuilder b;
+    const glm::vec3 pink(0.98f, 0.62f, 0.72f), snout(0.93f, 0.45f, 0.58f);
+    b.Superellipsoid({1.35f, 0.95f, 0.95f}, 1, 1, 120, 200, pink, {{0, 1.3f, 0}}, 0.22f);
+    for (float x : {-0.75f, 0.75f})
+        for (float z : {-0.5f, 0.5f})
+            b.Superellipsoid({0.2f, 0.3f, 0.2f}, 0.4f, 1, 30, 40, pink, {{x, 0.3f, z}}, 0.3f);
+    b.Superellipsoid({0.34f, 0.18f, 0.34f}, 0.35f, 1, 40, 60, snout, {{1.36f, 1.32f, 0}, {0, 0, 90}});
+    for (float z : {-0.11f, 0.11f})
+        b.Superellipsoid({0.03f, 0.08f, 0.05f}, 1, 1, 12, 16, BLACK, {{1.54f, 1.32f, z}});
+    for (float z : {-0.36f, 0.36f}) {
+        b.Superellipsoid({0.08f, 0.09f, 0.08f}, 1, 1, 16, 24, BLACK, {{1.12f, 1.72f, z}});
+        b.Superellipsoid({0.26f, 0.32f, 0.06f}, 1, 1, 40, 60, snout,
+                         {{0.78f, 2.12f, z * 1.25f}, {z > 0 ? 20.0f : -20.0f, 0, -25}});
+    }
+    // A curly tail at the back and the coin slot on top.
+    std::vector<glm::vec3> tail;
+    for (int i = 0; i <= 12; ++i) {
+        const float t = static_cast<float>(i) / 12.0f, a = t * glm::two_pi<float>() * 1.5f;
+        tail.push_back({-1.3f - 0.45f * t, 1.45f + 0.14f * std::sin(a), 0.14f * std::cos(a) - 0.14f});
+    }
+    b.Tube(tail, 0.05f, 90, 16, snout);
+    b.Superellipsoid({0.34f, 0.05f, 0.05f}, 0.2f, 0.2f, 12, 40, BLACK, {{-0.15f, 2.24f, 0}});
     return b.Finish();
 }
 
 const std::map<std::string, std::function<MeshData()>>& Builders() {
     static const std::map<std::string, std::function<MeshData()>> builders = {
-        {"car", Car}, {"duck", Duck}, {"teapot", Teapot}, {"barrel", Barrel}, {"gnome", Gnome}, {"bicycle", Bicycle}};
+        {"car", Car}, {"duck", Duck}, {"teapot", Teapot}, {"barrel", Barrel}, {"gnome", Gnome}, {"bicycle", Bicycle},
+        {"hydrant", Hydrant}, {"piggy", PiggyBank}};
     return builders;
 }
 

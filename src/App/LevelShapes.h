@@ -1,4 +1,5 @@
-// The level objects, generated in code: a car, a rubber duck, a teapot, a barrel, a garden gnome, a bicycle.
+// The level objects, generated in code: a car, a rubber duck, a teapot, a barrel, a garden gnome, a bicycle,
+// a fire hydrant, a piggy bank.
 #pragma once
 
 #include "App/MeshData.h"

@@ -398,4 +398,57 @@ INSTANTIATE_TEST_SUITE_P(PhoneScreens, LayoutTest,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// One level of the shipped list per test, so the cycle's levels run side by side.
+class LevelPacingIntegrationTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelPacingIntegrationTest, TheBuiltInPlayerTakesTwentyToFortySecondsWaitsLittleAndKeepsItInView) {
+    constexpr double SHORTEST = 20, LONGEST = 40, LONGEST_WAIT = 2;
+    constexpr int FRAME_LIMIT = 60 * 60; // a minute of game time
+    GameRun run(true);                   // editor mode: no ads to close
+    const int level = GetParam() + 1;
+    if (level > static_cast<int>(run.Levels().levels.size()))
+        GTEST_SKIP() << "the level list is shorter";
+    run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, level);
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+    Engine::Runtime& runtime = run.Runtime();
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    App::AutoPlayer player(1, out);
+    int outside = 0;
+    for (int frame = 0; frame < FRAME_LIMIT && !player.Finished(); ++frame) {
+        player.BeforeFrame(runtime);
+        run.World().Step();
+        // Twice a second, a sample of the object's vertices must lie on the screen.
+        const Cleaner* cleaner = runtime.FindComponent<Cleaner>();
+        const Engine::SceneObject* object = GameManager::Instance()->TargetObject();
+        if (frame % 30 != 0 || cleaner == nullptr || object == nullptr || cleaner->Vertices().empty())
+            continue;
+        const Engine::Camera* camera = Engine::Camera::Main();
+        const auto& vertices = cleaner->Vertices();
+        for (size_t i = 0; i < vertices.size(); i += 97) {
+            const glm::vec3 v = camera->WorldToViewportPoint(object->GetTransform().TransformPoint(vertices[i]));
+            outside += v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1 ? 1 : 0;
+        }
+    }
+    std::fclose(out);
+    ASSERT_EQ(player.Played(), 1) << "the level was not cleared in a minute";
+    const App::LevelReport& report = player.Reports().front();
+    RecordProperty("report", report.Line());
+    EXPECT_EQ(report.objectName, run.Levels().levels.at(static_cast<size_t>(level - 1)).name);
+    EXPECT_GE(report.gameSeconds, SHORTEST);
+    EXPECT_LE(report.gameSeconds, LONGEST);
+    EXPECT_LE(report.longestWaitSeconds, LONGEST_WAIT);
+    EXPECT_EQ(outside, 0) << "vertices left the screen";
+}
+
+// Slots for ten levels: a shorter list skips the rest.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPacingIntegrationTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
+
+TEST(AutoplayIntegrationTest, TheShippedCycleHasAtLeastEightLevels) {
+    EXPECT_GE(App::GameApp::LoadGameData(ASSETS).levels.levels.size(), 8u);
+}
+
 } // namespace
