@@ -413,7 +413,7 @@ TEST_P(LevelPacingIntegrationTest, TheBuiltInPlayerTakesTwentyToFortySecondsWait
     Engine::Runtime& runtime = run.Runtime();
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    App::AutoPlayer player(1, out);
+    App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
     int outside = 0;
     for (int frame = 0; frame < FRAME_LIMIT && !player.Finished(); ++frame) {
         player.BeforeFrame(runtime);
