@@ -218,7 +218,9 @@ TEST(Crypto, Base64SkipsSpacesTabsAndLineBreaksWhenReading) {
     const std::string plain = Base64Encode(bytes);
     EXPECT_EQ(plain.find_first_of(" \t\r\n"), std::string::npos); // written without
     const std::string broken = plain.substr(0, 76) + "\n" + plain.substr(76) + "\n";
-    for (const std::string& text : {broken, " " + plain.substr(0, 4) + "\r\n\t" + plain.substr(4) + " "})
+    std::string spaced(" ");
+    spaced.append(plain, 0, 4).append("\r\n\t").append(plain, 4).append(" ");
+    for (const std::string& text : {broken, spaced})
         EXPECT_EQ(Base64Decode(text), bytes) << text;
     EXPECT_EQ(Base64Decode("Zm9v\r\nYmFy"), Bytes("foobar"));
     EXPECT_EQ(Base64Decode(" \n"), std::vector<uint8_t>{});
