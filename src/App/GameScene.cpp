@@ -1,7 +1,7 @@
 // Building the loading scene and the game scene.
 #include "App/GameScene.h"
 
-#include "App/LevelShapes.h"
+#include "App/LevelMesh.h"
 #include "App/UIBuilder.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
@@ -77,7 +77,7 @@ PreparedLevels PrepareLevels(const LevelCatalogue& catalogue, Engine::SceneLoadP
     const float count = static_cast<float>(catalogue.levels.size());
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
         const LevelEntry& entry = catalogue.levels[i];
-        MeshData data = *LevelShapes::Build(entry.shape, entry.size); // shapes were checked at load
+        MeshData data = LevelMesh::Build(entry); // shapes and models were checked at load
         auto mesh = std::make_shared<Engine::Mesh>(entry.name);
         std::vector<glm::vec4> albedo;
         albedo.reserve(data.albedo.size());

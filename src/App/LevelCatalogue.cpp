@@ -2,11 +2,22 @@
 #include "App/LevelCatalogue.h"
 
 #include "App/LevelShapes.h"
+#include "App/ModelImporter.h"
 #include "Engine/Core/ConfigFile.h"
 
 #include <algorithm>
 
 namespace App {
+
+namespace {
+std::shared_ptr<const ModelData> ReadModel(const std::filesystem::path& file, const std::string& field) {
+    try {
+        return std::make_shared<const ModelData>(ModelImporter::Read(file));
+    } catch (const ModelError& e) {
+        throw Engine::SettingsError(field + ": " + e.what());
+    }
+}
+} // namespace
 
 LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
     auto catalogue = Engine::ConfigFile::LoadRecord<LevelCatalogue>(file);
@@ -14,14 +25,18 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
         throw Engine::SettingsError(file.string() + ": field 'levels' must list at least one level");
     const auto& shapes = LevelShapes::Names();
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
-        const LevelEntry& level = catalogue.levels[i];
+        LevelEntry& level = catalogue.levels[i];
         const std::string where = file.string() + ": field 'levels[" + std::to_string(i) + "].";
-        if (std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
+        if (level.shape.empty() == level.model.empty())
+            throw Engine::SettingsError(where + "shape' or 'model': give exactly one of the two");
+        if (level.model.empty() && std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
             throw Engine::SettingsError(where + "shape' is \"" + level.shape + "\", not a known shape");
         if (!(level.size > 0.5f && level.size < 50.0f))
             throw Engine::SettingsError(where + "size' must be between 0.5 and 50");
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
+        if (!level.model.empty())
+            level.modelData = ReadModel(file.parent_path() / level.model, where + "model'");
     }
     return catalogue;
 }
