@@ -2,6 +2,7 @@
 #include "App/GltfWriter.h"
 
 #include "App/ColourSpace.h"
+#include "App/ModelData.h"
 
 #include <cstring>
 #include <fstream>
@@ -39,6 +40,15 @@ int AddVectors(tinygltf::Model& model, const std::vector<glm::vec3>& values) {
     return AddAccessor(model, values, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TARGET_ARRAY_BUFFER);
 }
 
+// Positions or normals with the side the player sees first as the file's front.
+std::vector<glm::vec3> Turned(const std::vector<glm::vec3>& values) {
+    std::vector<glm::vec3> turned;
+    turned.reserve(values.size());
+    for (const glm::vec3& v : values)
+        turned.push_back(ModelData::TurnedHalfRound(v));
+    return turned;
+}
+
 } // namespace
 
 bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name, const std::filesystem::path& file) {
@@ -49,12 +59,14 @@ bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name, cons
     tinygltf::Primitive primitive;
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     primitive.material = 0;
-    primitive.attributes["POSITION"] = AddVectors(model, mesh.positions);
+    MeshData turned;
+    turned.positions = Turned(mesh.positions);
+    primitive.attributes["POSITION"] = AddVectors(model, turned.positions);
     tinygltf::Accessor& positions = model.accessors.back();
-    const glm::vec3 lo = mesh.Min(), hi = mesh.Max(); // the format requires the bounds of positions
+    const glm::vec3 lo = turned.Min(), hi = turned.Max(); // the format requires the bounds of positions
     positions.minValues = {lo.x, lo.y, lo.z};
     positions.maxValues = {hi.x, hi.y, hi.z};
-    primitive.attributes["NORMAL"] = AddVectors(model, mesh.normals);
+    primitive.attributes["NORMAL"] = AddVectors(model, Turned(mesh.normals));
     std::vector<glm::vec3> colours;
     colours.reserve(mesh.albedo.size());
     for (const glm::vec3& c : mesh.albedo)

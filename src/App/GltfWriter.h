@@ -10,8 +10,9 @@ namespace App {
 
 class GltfWriter {
 public:
-    // One node with one triangle mesh: positions, normals and the clean colours as vertex colours
-    // (COLOR_0, linear, under a white material, which is how the model reader reads them back).
+    // One node with one triangle mesh: positions and normals (turned so the side the player sees first
+    // is the file's front), and the clean colours as vertex colours (COLOR_0, linear, under a white
+    // material), all as the model importer reads them back.
     // False when the file cannot be written.
     static bool WriteBinary(const MeshData& mesh, const std::string& name, const std::filesystem::path& file);
 };

@@ -28,6 +28,11 @@ struct ModelData {
     std::vector<uint32_t> indices;
     std::vector<ModelImage> images;
 
+    // Model files face their front along +Z; the game's camera looks along +Z at the object's -Z side.
+    // Turning half round about the vertical brings a model's front to the player, and an exported level
+    // back to the file's convention (the turn is its own inverse).
+    static glm::vec3 TurnedHalfRound(glm::vec3 v) { return {-v.x, v.y, -v.z}; }
+
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
     void AddVertex(glm::vec3 position, glm::vec2 uv, glm::vec3 colour, int32_t image);

@@ -59,6 +59,8 @@ ModelData ModelImporter::Read(const std::filesystem::path& file) {
 
 MeshData ModelImporter::Prepare(ModelData model, float size) {
     model.Weld();
+    for (glm::vec3& p : model.positions)
+        p = ModelData::TurnedHalfRound(p);
     MeshData::FitOnGround(model.positions, size);
     model.Simplify(MAX_VERTICES);
     MeshSubdivider::Subdivide(model, MIN_VERTICES, MAX_EDGE);
