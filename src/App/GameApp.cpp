@@ -56,11 +56,13 @@ int GameApp::Main(int argc, char** argv) {
     std::string exportName, exportFile;
     CLI::App* exportLevel =
         cli.add_subcommand("export-level", "Write a built-in level shape with its clean colours as a glTF binary");
-    exportLevel->add_option("name", exportName, "Built-in shape")->required()->check(CLI::IsMember(LevelShapes::Names()));
+    exportLevel->add_option("name", exportName, "Built-in shape")
+        ->required()
+        ->check(CLI::IsMember(LevelShapes::Names()));
+    auto glbFile = [](std::string& file) { return file.ends_with(".glb") ? "" : std::string("must end in .glb"); };
     exportLevel->add_option("file", exportFile, "File to write, ending in .glb")
         ->required()
-        ->check(CLI::Validator(
-            [](std::string& file) { return file.ends_with(".glb") ? "" : std::string("must end in .glb"); }, "FILE.glb"));
+        ->check(CLI::Validator(glbFile, "FILE.glb"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -38,19 +38,27 @@ double Component(const unsigned char* p, int type, bool normalise) {
         return value;
     };
     switch (type) {
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: return read(float{});
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalise ? read(uint8_t{}) / 255.0 : read(uint8_t{});
-    case TINYGLTF_COMPONENT_TYPE_BYTE: return normalise ? std::max(read(int8_t{}) / 127.0, -1.0) : read(int8_t{});
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return normalise ? read(uint16_t{}) / 65535.0 : read(uint16_t{});
-    case TINYGLTF_COMPONENT_TYPE_SHORT: return normalise ? std::max(read(int16_t{}) / 32767.0, -1.0) : read(int16_t{});
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return read(uint32_t{});
-    default: return 0;
+    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        return read(float{});
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return normalise ? read(uint8_t{}) / 255.0 : read(uint8_t{});
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return normalise ? std::max(read(int8_t{}) / 127.0, -1.0) : read(int8_t{});
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return normalise ? read(uint16_t{}) / 65535.0 : read(uint16_t{});
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+        return normalise ? std::max(read(int16_t{}) / 32767.0, -1.0) : read(int16_t{});
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        return read(uint32_t{});
+    default:
+        return 0;
     }
 }
 
 class SceneReader {
 public:
-    SceneReader(const tinygltf::Model& gltf, const ImageFailures& failures) : m_Gltf(gltf), m_Failures(failures) {}
+    SceneReader(const tinygltf::Model& gltf, const ImageFailures& failures)
+        : m_Gltf(gltf), m_Failures(failures) {}
 
     ModelData Read() {
         for (int root : Roots())
@@ -86,7 +94,8 @@ private:
         if (node.translation.size() == 3)
             m = glm::translate(m, glm::make_vec3(node.translation.data()));
         if (node.rotation.size() == 4) // x, y, z, w
-            m *= glm::mat4_cast(glm::dquat(node.rotation[3], node.rotation[0], node.rotation[1], node.rotation[2]));
+            m *= glm::mat4_cast(
+                glm::dquat(node.rotation[3], node.rotation[0], node.rotation[1], node.rotation[2]));
         if (node.scale.size() == 3)
             m = glm::scale(m, glm::make_vec3(node.scale.data()));
         return m;
@@ -122,7 +131,8 @@ private:
         if (accessor.sparse.isSparse)
             throw ModelError(name + " is sparse, which is not supported");
         const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
-        const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
+        const int componentSize =
+            tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
         if (components < 1 || components > 4 || componentSize < 1)
             throw ModelError(name + " has a type or component type a mesh attribute cannot have");
         std::vector<glm::dvec4> values(accessor.count, glm::dvec4(0, 0, 0, 1));
@@ -139,7 +149,8 @@ private:
         const size_t start = view.byteOffset + accessor.byteOffset;
         const size_t viewEnd = std::min(view.byteOffset + view.byteLength, data.size());
         if (stride <= 0 || accessor.count > data.size() || start > viewEnd ||
-            (accessor.count > 0 && (accessor.count - 1) * static_cast<size_t>(stride) + element > viewEnd - start))
+            (accessor.count > 0 &&
+             (accessor.count - 1) * static_cast<size_t>(stride) + element > viewEnd - start))
             throw ModelError(name + " reaches past the end of its buffer");
         for (size_t i = 0; i < accessor.count; ++i) {
             const unsigned char* p = data.data() + start + i * static_cast<size_t>(stride);
@@ -235,8 +246,9 @@ private:
                                      : !image.name.empty() ? image.name
                                                            : "image " + std::to_string(source);
             auto failure = m_Failures.find(source);
-            throw ModelError("texture \"" + name + "\" does not load: " +
-                             (failure != m_Failures.end() ? failure->second : "its file is missing or empty"));
+            throw ModelError(
+                "texture \"" + name + "\" does not load: " +
+                (failure != m_Failures.end() ? failure->second : "its file is missing or empty"));
         }
         m_Model.images.push_back(std::move(decoded));
         const auto number = static_cast<int32_t>(m_Model.images.size() - 1);
@@ -253,8 +265,8 @@ private:
         if (triangles.empty())
             return;
         const Paint paint = MaterialPaint(primitive.material);
-        const auto uvs =
-            Attribute(primitive, "TEXCOORD_" + std::to_string(paint.texCoord), positions.size(), glm::dvec4(0), true);
+        const auto uvs = Attribute(primitive, "TEXCOORD_" + std::to_string(paint.texCoord), positions.size(),
+                                   glm::dvec4(0), true);
         const auto colours = Attribute(primitive, "COLOR_0", positions.size(), glm::dvec4(1), true);
         const auto base = static_cast<uint32_t>(m_Model.VertexCount());
         for (size_t i = 0; i < positions.size(); ++i)

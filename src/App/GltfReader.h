@@ -10,7 +10,7 @@ namespace App {
 
 class GltfReader {
 public:
-    // Reads a .glb when `binary`, else a .gltf; throws ModelError saying what is wrong (without the file's name).
+    // Reads a .glb when `binary`, else a .gltf; throws ModelError saying what is wrong (not naming the file).
     static ModelData Read(const std::filesystem::path& file, bool binary);
 };
 

@@ -16,7 +16,8 @@ constexpr int TARGET_ARRAY_BUFFER = 34962, TARGET_ELEMENT_ARRAY_BUFFER = 34963;
 
 // Appends `values` to the buffer as a view and an accessor over it; returns the accessor number.
 template <class T>
-int AddAccessor(tinygltf::Model& model, const std::vector<T>& values, int type, int componentType, int target) {
+int AddAccessor(tinygltf::Model& model, const std::vector<T>& values, int type, int componentType,
+                int target) {
     std::vector<unsigned char>& data = model.buffers[0].data;
     tinygltf::BufferView view;
     view.buffer = 0;
@@ -51,7 +52,8 @@ std::vector<glm::vec3> Turned(const std::vector<glm::vec3>& values) {
 
 } // namespace
 
-bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name, const std::filesystem::path& file) {
+bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name,
+                             const std::filesystem::path& file) {
     tinygltf::Model model;
     model.asset.generator = "Spotless export-level";
     model.buffers.emplace_back();
@@ -72,8 +74,8 @@ bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name, cons
     for (const glm::vec3& c : mesh.albedo)
         colours.push_back(ColourSpace::DisplayToLinear(c));
     primitive.attributes["COLOR_0"] = AddVectors(model, colours);
-    primitive.indices = AddAccessor(model, mesh.indices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                                    TARGET_ELEMENT_ARRAY_BUFFER);
+    primitive.indices = AddAccessor(model, mesh.indices, TINYGLTF_TYPE_SCALAR,
+                                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TARGET_ELEMENT_ARRAY_BUFFER);
 
     tinygltf::Material material;
     material.name = "clean colours";

@@ -49,7 +49,8 @@ uint32_t AddMidpoint(ModelData& model, uint32_t a, uint32_t b) {
 }
 
 // The triangle (v0, v1, v2) with midpoints m[e] of its edges (v[e], v[e+1]) where split (NONE elsewhere).
-void Retriangulate(const ModelData& model, const uint32_t v[3], const uint32_t m[3], std::vector<uint32_t>& out) {
+void Retriangulate(const ModelData& model, const uint32_t v[3], const uint32_t m[3],
+                   std::vector<uint32_t>& out) {
     constexpr uint32_t NONE = ~0u;
     const int splits = (m[0] != NONE) + (m[1] != NONE) + (m[2] != NONE);
     if (splits == 0) {
@@ -106,9 +107,10 @@ void MeshSubdivider::Subdivide(ModelData& model, size_t minVertices, float maxEd
         // Every split adds one vertex: split as many of the longest edges as vertices are missing, and
         // every edge that is too long.
         const size_t missing = minVertices > model.VertexCount() ? minVertices - model.VertexCount() : 0;
-        const auto tooLong = static_cast<size_t>(
-            std::find_if(edges.begin(), edges.end(), [&](const Edge& e) { return e.lengthSquared <= maxSquared; }) -
-            edges.begin());
+        const auto tooLong =
+            static_cast<size_t>(std::find_if(edges.begin(), edges.end(),
+                                             [&](const Edge& e) { return e.lengthSquared <= maxSquared; }) -
+                                edges.begin());
         const size_t count = std::min(edges.size(), std::max(missing, tooLong));
         if (count == 0 || edges[count - 1].lengthSquared <= 0.0f)
             return; // done, or only points left to split

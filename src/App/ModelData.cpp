@@ -9,10 +9,15 @@ namespace App {
 
 namespace {
 // Drops the sign of zero, so that -0 and 0 weld.
-glm::vec3 Canonical(glm::vec3 v) { return v + glm::vec3(0.0f); }
-glm::vec2 Canonical(glm::vec2 v) { return v + glm::vec2(0.0f); }
+glm::vec3 Canonical(glm::vec3 v) {
+    return v + glm::vec3(0.0f);
+}
+glm::vec2 Canonical(glm::vec2 v) {
+    return v + glm::vec2(0.0f);
+}
 
-template <class T> void RemapStream(std::vector<T>& stream, const std::vector<uint32_t>& remap, size_t count) {
+template <class T>
+void RemapStream(std::vector<T>& stream, const std::vector<uint32_t>& remap, size_t count) {
     std::vector<T> out(count);
     for (size_t i = 0; i < stream.size(); ++i)
         if (remap[i] != ~0u)
@@ -79,7 +84,8 @@ void ModelData::Simplify(size_t maxVertices) {
                                        VertexCount(), sizeof(glm::vec3), target, allowedError));
     indices = std::move(simplified);
     std::vector<uint32_t> remap(VertexCount());
-    const size_t count = meshopt_optimizeVertexFetchRemap(remap.data(), indices.data(), indices.size(), VertexCount());
+    const size_t count =
+        meshopt_optimizeVertexFetchRemap(remap.data(), indices.data(), indices.size(), VertexCount());
     Remap(remap, count);
 }
 

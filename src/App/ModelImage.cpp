@@ -12,7 +12,8 @@ namespace App {
 
 ModelImage::ModelImage(int width, int height, int components, int bits, const std::vector<uint8_t>& pixels) {
     const size_t bytesPerChannel = bits == 16 ? 2 : 1;
-    const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    const size_t count =
+        width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     if (count == 0 || components < 1 || components > 4 || (bits != 8 && bits != 16) ||
         pixels.size() < count * static_cast<size_t>(components) * bytesPerChannel)
         return; // stays empty: the caller reports the texture
@@ -21,7 +22,8 @@ ModelImage::ModelImage(int width, int height, int components, int bits, const st
     m_Rgb.resize(count * 3);
     // The high byte of a 16-bit channel is enough for a colour that is blended towards dirt anyway.
     auto channel = [&](size_t pixel, int c) {
-        const size_t at = (pixel * static_cast<size_t>(components) + static_cast<size_t>(c)) * bytesPerChannel;
+        const size_t at =
+            (pixel * static_cast<size_t>(components) + static_cast<size_t>(c)) * bytesPerChannel;
         return pixels[at + bytesPerChannel - 1];
     };
     for (size_t p = 0; p < count; ++p)
@@ -34,7 +36,8 @@ ModelImage ModelImage::FromFile(const std::filesystem::path& file) {
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, &components, 3),
                                                      stbi_image_free);
     if (!pixels)
-        throw std::runtime_error(stbi_failure_reason() != nullptr ? stbi_failure_reason() : "cannot be decoded");
+        throw std::runtime_error(stbi_failure_reason() != nullptr ? stbi_failure_reason()
+                                                                  : "cannot be decoded");
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     return ModelImage(width, height, 3, 8, std::vector<uint8_t>(pixels.get(), pixels.get() + size));
 }
@@ -42,7 +45,8 @@ ModelImage ModelImage::FromFile(const std::filesystem::path& file) {
 glm::vec3 ModelImage::Texel(int x, int y) const {
     x = ((x % m_Width) + m_Width) % m_Width;
     y = ((y % m_Height) + m_Height) % m_Height;
-    const uint8_t* p = &m_Rgb[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 3];
+    const uint8_t* p =
+        &m_Rgb[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 3];
     return glm::vec3(p[0], p[1], p[2]) / 255.0f;
 }
 

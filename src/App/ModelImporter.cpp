@@ -38,7 +38,8 @@ void CheckGeometry(const ModelData& model) {
             throw ModelError("has a vertex position that is not a finite number");
     for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
         const glm::vec3& a = model.positions[model.indices[t]];
-        const glm::vec3 n = glm::cross(model.positions[model.indices[t + 1]] - a, model.positions[model.indices[t + 2]] - a);
+        const glm::vec3 n =
+            glm::cross(model.positions[model.indices[t + 1]] - a, model.positions[model.indices[t + 2]] - a);
         if (glm::dot(n, n) > 0)
             return;
     }

@@ -20,8 +20,8 @@ public:
     // Reads the file, with every texture it uses; throws ModelError "<file>: <what is wrong>" when it is
     // missing, unreadable, of an unknown kind, has no triangles or a texture that does not load.
     static ModelData Read(const std::filesystem::path& file);
-    // The level mesh: welded, its front turned to the player, standing on the ground centred, `size` across, subdivided or simplified into
-    // the vertex range above, with its clean colours.
+    // The level mesh: welded, its front turned to the player, standing on the ground centred, `size` across,
+    // subdivided or simplified into the vertex range above, with its clean colours.
     static MeshData Prepare(ModelData model, float size);
 };
 

@@ -65,14 +65,17 @@ private:
             throw ModelError("a face refers to vertex " + std::to_string(index.vertex_index + 1) +
                              ", which does not exist");
         const auto v = static_cast<size_t>(index.vertex_index);
-        const glm::vec3 position(m_Attrib.vertices[3 * v], m_Attrib.vertices[3 * v + 1], m_Attrib.vertices[3 * v + 2]);
+        const glm::vec3 position(m_Attrib.vertices[3 * v], m_Attrib.vertices[3 * v + 1],
+                                 m_Attrib.vertices[3 * v + 2]);
         glm::vec3 colour(1);
         if (m_Attrib.colors.size() >= 3 * (v + 1))
-            colour = glm::vec3(m_Attrib.colors[3 * v], m_Attrib.colors[3 * v + 1], m_Attrib.colors[3 * v + 2]);
+            colour =
+                glm::vec3(m_Attrib.colors[3 * v], m_Attrib.colors[3 * v + 1], m_Attrib.colors[3 * v + 2]);
         glm::vec2 uv(0);
         const auto t = static_cast<size_t>(index.texcoord_index);
         if (index.texcoord_index >= 0 && 2 * (t + 1) <= m_Attrib.texcoords.size())
-            uv = glm::vec2(m_Attrib.texcoords[2 * t], 1.0f - m_Attrib.texcoords[2 * t + 1]); // OBJ's v runs up
+            uv =
+                glm::vec2(m_Attrib.texcoords[2 * t], 1.0f - m_Attrib.texcoords[2 * t + 1]); // OBJ's v runs up
         int32_t image = ModelData::NO_IMAGE;
         if (material >= 0 && static_cast<size_t>(material) < m_Materials.size()) {
             const tinyobj::material_t& m = m_Materials[static_cast<size_t>(material)];

@@ -29,7 +29,8 @@ App::MeshData WithoutCopies(const App::MeshData& shape) {
         number[i] = it->second;
     }
     for (size_t t = 0; t < shape.indices.size(); t += 3) {
-        const uint32_t a = number[shape.indices[t]], b = number[shape.indices[t + 1]], c = number[shape.indices[t + 2]];
+        const uint32_t a = number[shape.indices[t]], b = number[shape.indices[t + 1]],
+                       c = number[shape.indices[t + 2]];
         if (a != b && b != c && c != a)
             distinct.indices.insert(distinct.indices.end(), {a, b, c});
     }
@@ -56,7 +57,8 @@ TEST(GltfWriterTest, EveryBuiltInShapeComesBackWithTheSamePositionsAndColours) {
         EXPECT_LT(position, 1e-5f);
         EXPECT_LT(colour, 1e-5f);
     }
-    EXPECT_FALSE(App::GltfWriter::WriteBinary(*App::LevelShapes::Build("duck", 1), "duck", dir.Path() / "no" / "x.glb"));
+    EXPECT_FALSE(App::GltfWriter::WriteBinary(*App::LevelShapes::Build("duck", 1), "duck",
+                                              dir.Path() / "no" / "x.glb"));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Level objects from model files: welding, node transforms, material and texture colours, size, the vertex
 // range cleaning needs, and the one-line errors for broken files.
+#include "App/ModelImporter.h"
 #include "App/ColourSpace.h"
 #include "App/LevelCatalogue.h"
 #include "App/MeshSubdivider.h"
-#include "App/ModelImporter.h"
 #include "Engine/Core/Settings.h"
 #include "Support/ModelFixtures.h"
 #include "Support/TestWorld.h"
@@ -18,10 +18,10 @@ using App::MeshData;
 using App::ModelData;
 using App::ModelImporter;
 
-constexpr float CLEANING_RADIUS = 1.0f; // the cleaner's, in world units
+constexpr float CLEANING_RADIUS = 1.0f;                        // the cleaner's, in world units
 const glm::vec3 SIDE_COLOUR(0.2f, 0.4f, 0.8f);                 // display colour of the side material
-const std::array<uint8_t, 3> CAP_TEXEL = {200, 100, 50};        // the cap texture's one colour
-const glm::vec3 CAP_COLOUR = glm::vec3(200, 100, 50) / 255.0f;  // what it shows under a white factor
+const std::array<uint8_t, 3> CAP_TEXEL = {200, 100, 50};       // the cap texture's one colour
+const glm::vec3 CAP_COLOUR = glm::vec3(200, 100, 50) / 255.0f; // what it shows under a white factor
 
 // A cube whose sides and caps are two materials (the caps textured), every face with its own corners and
 // normals; placed by a parent node that moves it and a child node that stretches it to 2 × 1 × 1.
@@ -48,7 +48,8 @@ std::filesystem::path WriteTwoMaterialCube(const std::filesystem::path& folder) 
             for (uint16_t i : {0, 1, 2, 0, 2, 3})
                 indices.push_back(static_cast<uint16_t>(base + i));
         }
-        nlohmann::json attributes = {{"POSITION", gltf.Floats(positions, 3)}, {"NORMAL", gltf.Floats(normals, 3)}};
+        nlohmann::json attributes = {{"POSITION", gltf.Floats(positions, 3)},
+                                     {"NORMAL", gltf.Floats(normals, 3)}};
         if (caps)
             attributes["TEXCOORD_0"] = gltf.Floats(uvs, 2);
         gltf.Mesh(attributes, gltf.Indices(indices), caps ? cap : side);
@@ -63,8 +64,8 @@ std::filesystem::path WriteTwoMaterialCube(const std::filesystem::path& folder) 
 
 // One closed cube of one material in OBJ, every face listing its own four vertices.
 std::filesystem::path WriteSplitSeamCube(const std::filesystem::path& folder, glm::vec3 diffuse) {
-    std::ofstream(folder / "box.mtl") << "newmtl paint\nKd " << diffuse.r << ' ' << diffuse.g << ' ' << diffuse.b
-                                      << "\n";
+    std::ofstream(folder / "box.mtl")
+        << "newmtl paint\nKd " << diffuse.r << ' ' << diffuse.g << ' ' << diffuse.b << "\n";
     std::ofstream obj(folder / "box.obj");
     obj << "mtllib box.mtl\no box\nusemtl paint\n";
     for (const Testing::CubeFace& face : Testing::CubeFaces()) {
@@ -73,8 +74,8 @@ std::filesystem::path WriteSplitSeamCube(const std::filesystem::path& folder, gl
         obj << "vn " << face.normal.x << ' ' << face.normal.y << ' ' << face.normal.z << "\n";
     }
     for (int f = 0; f < 6; ++f)
-        obj << "f " << f * 4 + 1 << "//" << f + 1 << ' ' << f * 4 + 2 << "//" << f + 1 << ' ' << f * 4 + 3 << "//"
-            << f + 1 << ' ' << f * 4 + 4 << "//" << f + 1 << "\n";
+        obj << "f " << f * 4 + 1 << "//" << f + 1 << ' ' << f * 4 + 2 << "//" << f + 1 << ' ' << f * 4 + 3
+            << "//" << f + 1 << ' ' << f * 4 + 4 << "//" << f + 1 << "\n";
     return folder / "box.obj";
 }
 
@@ -102,19 +103,25 @@ void ExpectColour(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_NEAR(actual.b, expected.b, 2e-3f);
 }
 
-TEST(ModelImporterTest, AGltfCubeOfTwoMaterialsWeldsPerMaterialAndIsSubdividedToTheVertexFloor) {
-    Testing::TempDir dir;
-    ModelData model = ModelImporter::Read(WriteTwoMaterialCube(dir.Path()));
-    EXPECT_EQ(model.VertexCount(), 24u);
+// Welds a copy of `model` to check the shared vertices, then prepares the level mesh, which must have
+// exactly the vertex floor (every split adds one vertex) and no edge as long as the cleaning radius.
+MeshData WeldAndPrepare(const ModelData& model, size_t weldedVertices, float size) {
     ModelData welded = model;
     welded.Weld();
-    // The four sides share their 8 corners; the two caps keep theirs (they have texture coordinates of
-    // their own), and where sides meet caps the materials differ, so the seam stays.
-    EXPECT_EQ(welded.VertexCount(), 16u);
-
-    const MeshData mesh = ModelImporter::Prepare(std::move(model), 4.5f);
+    EXPECT_EQ(welded.VertexCount(), weldedVertices);
+    MeshData mesh = ModelImporter::Prepare(model, size);
     EXPECT_EQ(mesh.VertexCount(), ModelImporter::MIN_VERTICES);
     EXPECT_LT(LongestEdge(mesh), CLEANING_RADIUS);
+    return mesh;
+}
+
+TEST(ModelImporterTest, AGltfCubeOfTwoMaterialsWeldsPerMaterialAndIsSubdividedToTheVertexFloor) {
+    Testing::TempDir dir;
+    const ModelData model = ModelImporter::Read(WriteTwoMaterialCube(dir.Path()));
+    EXPECT_EQ(model.VertexCount(), 24u);
+    // The four sides share their 8 corners; the two caps keep theirs (they have texture coordinates of
+    // their own), and where sides meet caps the materials differ, so the seam stays: 16.
+    const MeshData mesh = WeldAndPrepare(model, 16, 4.5f);
     // The nodes' transforms: stretched twice as long in x, then fitted to 4.5 across, on the ground.
     const glm::vec3 lo = mesh.Min(), hi = mesh.Max();
     EXPECT_NEAR(hi.x - lo.x, 4.5f, 1e-4f);
@@ -150,15 +157,9 @@ TEST(ModelImporterTest, AGltfCubeOfTwoMaterialsWeldsPerMaterialAndIsSubdividedTo
 TEST(ModelImporterTest, AnObjCubeWithSplitSeamsWeldsIntoOneClosedSurfaceWithItsMaterialColour) {
     Testing::TempDir dir;
     const glm::vec3 diffuse(0.05f, 0.5f, 0.25f); // linear, as modelling tools write it
-    ModelData model = ModelImporter::Read(WriteSplitSeamCube(dir.Path(), diffuse));
+    const ModelData model = ModelImporter::Read(WriteSplitSeamCube(dir.Path(), diffuse));
     EXPECT_EQ(model.TriangleCount(), 12u);
-    ModelData welded = model;
-    welded.Weld();
-    EXPECT_EQ(welded.VertexCount(), 8u);
-
-    const MeshData mesh = ModelImporter::Prepare(std::move(model), 3.0f);
-    EXPECT_EQ(mesh.VertexCount(), ModelImporter::MIN_VERTICES);
-    EXPECT_LT(LongestEdge(mesh), CLEANING_RADIUS);
+    const MeshData mesh = WeldAndPrepare(model, 8, 3.0f);
     const glm::vec3 lo = mesh.Min(), hi = mesh.Max();
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(hi[axis] - lo[axis], 3.0f, 1e-4f);
@@ -180,7 +181,8 @@ TEST(ModelImporterTest, SubdivisionInterpolatesAndStopsAtTheFloorAndTheEdgeLimit
     EXPECT_GE(model.VertexCount(), 100u);
     for (size_t t = 0; t < model.indices.size(); t += 3)
         for (size_t e = 0; e < 3; ++e)
-            ASSERT_LE(glm::distance(model.positions[model.indices[t + e]], model.positions[model.indices[t + (e + 1) % 3]]),
+            ASSERT_LE(glm::distance(model.positions[model.indices[t + e]],
+                                    model.positions[model.indices[t + (e + 1) % 3]]),
                       0.25f);
     // Every attribute follows the position: on this triangle they are all the same linear function of it.
     for (size_t i = 0; i < model.VertexCount(); ++i) {
@@ -204,8 +206,8 @@ TEST(ModelImporterTest, ADenseModelIsSimplifiedBelowTheVertexCeilingKeepingItsSh
     for (int z = 0; z <= n; ++z)
         for (int x = 0; x <= n; ++x) {
             const float u = static_cast<float>(x) / n, v = static_cast<float>(z) / n;
-            model.AddVertex({u, 0.2f * std::sin(u * 3.14159f) * std::sin(v * 3.14159f), v}, {u, v}, {0.5f, 0.5f, 0.5f},
-                            ModelData::NO_IMAGE);
+            model.AddVertex({u, 0.2f * std::sin(u * 3.14159f) * std::sin(v * 3.14159f), v}, {u, v},
+                            {0.5f, 0.5f, 0.5f}, ModelData::NO_IMAGE);
         }
     for (uint32_t z = 0; z < n; ++z)
         for (uint32_t x = 0; x < n; ++x) {
@@ -228,12 +230,14 @@ TEST(ModelImporterTest, ADenseModelIsSimplifiedBelowTheVertexCeilingKeepingItsSh
 
 struct BrokenModel {
     const char* what;
-    const char* model;                                               // the level entry's file
+    const char* model;                                              // the level entry's file
     std::function<void(const std::filesystem::path& folder)> write; // what lies beside the level file
-    const char* reason;                                              // part of the message
+    const char* reason;                                             // part of the message
 };
 
-void WriteText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 std::filesystem::path WriteCubeWith(const std::filesystem::path& folder, const std::string& textureUri) {
     Testing::GltfFixture gltf;
@@ -257,7 +261,8 @@ TEST(ModelImporterTest, ABrokenModelStopsStartUpWithOneLineNamingTheFileAndTheFa
         {"missing file", "gone.glb", [](const auto&) {}, "gone.glb: does not exist"},
         {"unknown kind", "chair.fbx", [](const auto& f) { WriteText(f / "chair.fbx", "FBX"); },
          "is not a model file this game reads (.gltf, .glb or .obj)"},
-        {"glTF that is not JSON", "junk.gltf", [](const auto& f) { WriteText(f / "junk.gltf", "{ not json"); },
+        {"glTF that is not JSON", "junk.gltf",
+         [](const auto& f) { WriteText(f / "junk.gltf", "{ not json"); },
          "junk.gltf: is not a readable glTF file"},
         {"binary glTF that is not one", "junk.glb", [](const auto& f) { WriteText(f / "junk.glb", "hello"); },
          "junk.glb: is not a readable glTF binary"},
@@ -285,7 +290,8 @@ TEST(ModelImporterTest, ABrokenModelStopsStartUpWithOneLineNamingTheFileAndTheFa
              gltf.Write(f, "points");
          },
          "points.gltf: has no triangles"},
-        {"OBJ with vertices only", "dots.obj", [](const auto& f) { WriteText(f / "dots.obj", "v 0 0 0\nv 1 0 0\n"); },
+        {"OBJ with vertices only", "dots.obj",
+         [](const auto& f) { WriteText(f / "dots.obj", "v 0 0 0\nv 1 0 0\n"); },
          "dots.obj: has no triangles"},
         {"OBJ without its material library", "box.obj",
          [](const auto& f) {

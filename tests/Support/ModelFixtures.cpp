@@ -20,9 +20,9 @@ const std::array<CubeFace, 6>& CubeFaces() {
 }
 
 GltfFixture::GltfFixture() {
-    m_Json = {{"asset", {{"version", "2.0"}}}, {"accessors", nlohmann::json::array()},
+    m_Json = {{"asset", {{"version", "2.0"}}},          {"accessors", nlohmann::json::array()},
               {"bufferViews", nlohmann::json::array()}, {"meshes", nlohmann::json::array()},
-              {"nodes", nlohmann::json::array()}, {"materials", nlohmann::json::array()}};
+              {"nodes", nlohmann::json::array()},       {"materials", nlohmann::json::array()}};
 }
 
 int GltfFixture::Append(const void* data, size_t bytes, size_t count, int componentType, const char* type) {

@@ -1,4 +1,5 @@
-// Small model files written by the tests themselves: a glTF builder and a cube with a split seam on every edge.
+// Small model files written by the tests themselves: a glTF builder and a cube with a split seam on every
+// edge.
 #pragma once
 
 #include <array>
