@@ -246,9 +246,10 @@ private:
                                      : !image.name.empty() ? image.name
                                                            : "image " + std::to_string(source);
             auto failure = m_Failures.find(source);
-            throw ModelError(
-                "texture \"" + name + "\" does not load: " +
-                (failure != m_Failures.end() ? failure->second : "its file is missing or empty"));
+            const std::string reason = failure != m_Failures.end() ? failure->second
+                                       : image.image.empty()       ? "its file is missing or empty"
+                                                                   : "its pixel format is not 8 or 16 bits a channel";
+            throw ModelError("texture \"" + name + "\" does not load: " + reason);
         }
         m_Model.images.push_back(std::move(decoded));
         const auto number = static_cast<int32_t>(m_Model.images.size() - 1);
