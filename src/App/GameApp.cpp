@@ -10,6 +10,8 @@
 #include "Services/DataController.h"
 #include "Services/ServicesConfig.h"
 #include "App/SheetCommand.h"
+#include "App/ExportLevelCommand.h"
+#include "App/LevelShapes.h"
 #include "Engine/Core/AssetPaths.h"
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/MainThreadDispatcher.h"
@@ -117,6 +119,16 @@ int GameApp::Main(int argc, char** argv) {
         ->required();
     sheet->add_flag("--skip-first-line", sheetSkipFirstLine,
                     "Skip the first line (it still sets the columns)");
+    std::string exportName, exportFile;
+    CLI::App* exportLevel =
+        cli.add_subcommand("export-level", "Write a built-in level shape with its clean colours as a glTF binary");
+    exportLevel->add_option("name", exportName, "Built-in shape")
+        ->required()
+        ->check(CLI::IsMember(LevelShapes::Names()));
+    auto glbFile = [](std::string& file) { return file.ends_with(".glb") ? "" : std::string("must end in .glb"); };
+    exportLevel->add_option("file", exportFile, "File to write, ending in .glb")
+        ->required()
+        ->check(CLI::Validator(glbFile, "FILE.glb"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -129,6 +141,8 @@ int GameApp::Main(int argc, char** argv) {
         options.seed = seed;
     if (sheet->parsed())
         return SheetCommand::Run(sheetSource, sheetSkipFirstLine);
+    if (exportLevel->parsed())
+        return ExportLevelCommand::Run(exportName, exportFile);
     return Run(options);
 }
 

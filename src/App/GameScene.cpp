@@ -1,7 +1,7 @@
 // Building the loading scene and the game scene.
 #include "App/GameScene.h"
 
-#include "App/LevelShapes.h"
+#include "App/LevelMesh.h"
 #include "App/UIBuilder.h"
 #include "App/WaterGunShape.h"
 #include "Engine/Audio/AudioClip.h"
@@ -76,7 +76,7 @@ constexpr float REST_FOV = 55.0f;
 constexpr float SPRAY_FOV = 47.0f;
 
 LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progress) {
-    MeshData data = *LevelShapes::Build(entry.shape, entry.size); // shapes were checked at load
+    MeshData data = LevelMesh::Build(entry); // shapes and models were checked at load
     data.SortSpatially();
     auto mesh = std::make_shared<Engine::Mesh>(entry.name);
     std::vector<glm::vec4> albedo;

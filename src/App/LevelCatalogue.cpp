@@ -2,6 +2,7 @@
 #include "App/LevelCatalogue.h"
 
 #include "App/LevelShapes.h"
+#include "App/ModelImporter.h"
 #include "Engine/Core/ConfigFile.h"
 
 #include <algorithm>
@@ -15,6 +16,13 @@ constexpr size_t MAX_LEVELS = 1000;
 // Two turns a second either way: faster, and the object is a blur the player cannot aim at.
 constexpr float MAX_ROTATION_SPEED = 720;
 
+std::shared_ptr<const ModelData> ReadModel(const std::filesystem::path& file, const std::string& field) {
+    try {
+        return std::make_shared<const ModelData>(ModelImporter::Read(file));
+    } catch (const ModelError& e) {
+        throw Engine::SettingsError(field + ": " + e.what());
+    }
+}
 } // namespace
 
 LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
@@ -26,9 +34,11 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
                                     " levels; at most " + std::to_string(MAX_LEVELS) + " are allowed");
     const auto& shapes = LevelShapes::Names();
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
-        const LevelEntry& level = catalogue.levels[i];
+        LevelEntry& level = catalogue.levels[i];
         const std::string where = file.string() + ": field 'levels[" + std::to_string(i) + "].";
-        if (std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
+        if (level.shape.empty() == level.model.empty())
+            throw Engine::SettingsError(where + "shape' or 'model': give exactly one of the two");
+        if (level.model.empty() && std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
             throw Engine::SettingsError(where + "shape' is \"" + level.shape + "\", not a known shape");
         if (!(level.size > 0.5f && level.size < 50.0f))
             throw Engine::SettingsError(where + "size' must be between 0.5 and 50");
@@ -36,6 +46,8 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
             throw Engine::SettingsError(where + "rotationSpeed' must be between -720 and 720 (degrees a second)");
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
+        if (!level.model.empty())
+            level.modelData = ReadModel(file.parent_path() / level.model, where + "model'");
     }
     return catalogue;
 }

@@ -8,24 +8,30 @@
 
 namespace App {
 
-glm::vec3 MeshData::Min() const {
+namespace {
+glm::vec3 Min(const std::vector<glm::vec3>& positions) {
     glm::vec3 m(std::numeric_limits<float>::max());
     for (const auto& p : positions)
         m = glm::min(m, p);
     return m;
 }
 
-glm::vec3 MeshData::Max() const {
+glm::vec3 Max(const std::vector<glm::vec3>& positions) {
     glm::vec3 m(std::numeric_limits<float>::lowest());
     for (const auto& p : positions)
         m = glm::max(m, p);
     return m;
 }
+} // namespace
 
-void MeshData::FitOnGround(float size) {
+glm::vec3 MeshData::Min() const { return App::Min(positions); }
+
+glm::vec3 MeshData::Max() const { return App::Max(positions); }
+
+void MeshData::FitOnGround(std::vector<glm::vec3>& positions, float size) {
     if (positions.empty())
         return;
-    const glm::vec3 lo = Min(), hi = Max();
+    const glm::vec3 lo = App::Min(positions), hi = App::Max(positions);
     const glm::vec3 extent = hi - lo;
     const float largest = std::max({extent.x, extent.y, extent.z});
     const float scale = largest > 0 ? size / largest : 1.0f;
@@ -55,6 +61,22 @@ void MeshData::SortSpatially() {
     Remap(normals, remap);
     Remap(albedo, remap);
     meshopt_remapIndexBuffer(indices.data(), indices.data(), indices.size(), remap.data());
+}
+
+void MeshData::ComputeNormals() {
+    normals.assign(positions.size(), glm::vec3(0));
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        // Area-weighted face normal; the winding faces outwards.
+        const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (auto& n : normals) {
+        const float length = glm::length(n);
+        n = length > 1e-12f ? n / length : glm::vec3(0, 1, 0);
+    }
 }
 
 } // namespace App

@@ -149,20 +149,7 @@ void ShapeBuilder::Tube(const std::vector<glm::vec3>& points, float radius, int 
 }
 
 MeshData ShapeBuilder::Finish() {
-    auto& mesh = m_Mesh;
-    mesh.normals.assign(mesh.positions.size(), glm::vec3(0));
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        // Area-weighted face normal; the winding faces outwards for every part above.
-        const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
-        mesh.normals[a] += n;
-        mesh.normals[b] += n;
-        mesh.normals[c] += n;
-    }
-    for (auto& n : mesh.normals) {
-        const float length = glm::length(n);
-        n = length > 1e-12f ? n / length : glm::vec3(0, 1, 0);
-    }
+    m_Mesh.ComputeNormals(); // the winding faces outwards for every part above
     return std::move(m_Mesh);
 }
 

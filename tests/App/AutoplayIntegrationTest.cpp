@@ -3,6 +3,7 @@
 // level sequence starting again past the last object, and a layout that leaves the object and gun in view.
 #include "App/AutoPlayer.h"
 #include "App/GameApp.h"
+#include "App/ModelImporter.h"
 #include "App/SceneCatalogue.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
@@ -449,6 +450,34 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPacingIntegrationTest, ::testing::R
 
 TEST(AutoplayIntegrationTest, TheShippedCycleHasAtLeastEightLevels) {
     EXPECT_GE(App::GameApp::LoadGameData(ASSETS).levels.levels.size(), 8u);
+}
+
+TEST(AutoplayIntegrationTest, AShippedLevelFromAModelFilePlaysThroughLikeTheBuiltInOnes) {
+    GameRun run(true);
+    const auto& levels = run.Levels().levels;
+    const auto model = std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.modelData != nullptr; });
+    ASSERT_NE(model, levels.end()) << "no shipped level comes from a model file";
+    const int number = static_cast<int>(model - levels.begin()) + 1;
+    run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, number);
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+    ASSERT_EQ(GameManager::Instance()->TargetObject()->Name(), model->name);
+    const Cleaner* cleaner = run.Runtime().FindComponent<Cleaner>();
+    ASSERT_NE(cleaner, nullptr);
+    EXPECT_GE(cleaner->Vertices().size(), App::ModelImporter::MIN_VERTICES);
+
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    App::AutoPlayer player(1, App::LevelLineForm::Compact, out);
+    int frame = 0;
+    for (; frame < LEVEL_FRAME_LIMIT && !player.Finished(); ++frame) {
+        player.BeforeFrame(run.Runtime());
+        run.World().Step();
+    }
+    const std::string lines = ReadAll(out);
+    std::fclose(out);
+    ASSERT_TRUE(player.Finished()) << "the player did not clear the model level in " << frame << " frames";
+    EXPECT_EQ(lines.rfind("level " + std::to_string(number) + ": " + model->name + ", ", 0), 0u) << lines;
+    EXPECT_NE(lines.find(" s, 3 stars, "), std::string::npos) << lines;
 }
 
 } // namespace

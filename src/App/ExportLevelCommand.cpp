@@ -1,0 +1,27 @@
+// A built-in level shape written as a model file.
+#include "App/ExportLevelCommand.h"
+
+#include "App/GltfWriter.h"
+#include "App/LevelCatalogue.h"
+#include "App/LevelShapes.h"
+
+#include <cstdio>
+
+namespace App {
+
+int ExportLevelCommand::Run(const std::string& name, const std::string& file) {
+    const auto mesh = LevelShapes::Build(name, LevelEntry{}.size);
+    if (!mesh) {
+        std::fprintf(stderr, "spotless: export-level: NAME \"%s\" is not a built-in shape\n", name.c_str());
+        return 2;
+    }
+    if (!GltfWriter::WriteBinary(*mesh, name, file)) {
+        std::fprintf(stderr, "spotless: export-level: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu vertices, %zu triangles written to %s\n", name.c_str(), mesh->VertexCount(),
+                mesh->TriangleCount(), file.c_str());
+    return 0;
+}
+
+} // namespace App

@@ -1,0 +1,20 @@
+// Built-in shapes and imported models behind one call.
+#include "App/LevelMesh.h"
+
+#include "App/LevelShapes.h"
+#include "App/ModelImporter.h"
+
+#include <stdexcept>
+
+namespace App {
+
+MeshData LevelMesh::Build(const LevelEntry& entry) {
+    if (entry.modelData)
+        return ModelImporter::Prepare(*entry.modelData, entry.size);
+    auto shape = LevelShapes::Build(entry.shape, entry.size);
+    if (!shape)
+        throw std::invalid_argument("level \"" + entry.name + "\" names no known shape and no model");
+    return std::move(*shape);
+}
+
+} // namespace App
