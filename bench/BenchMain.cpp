@@ -20,7 +20,8 @@ public:
                 continue;
             Bench::Result result;
             result.name = run.benchmark_name();
-            result.milliseconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            result.milliseconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             for (const auto& [key, counter] : run.counters)
                 result.counters[key] = counter.value;
             results.push_back(std::move(result));

@@ -9,8 +9,8 @@
 namespace Bench {
 
 struct Result {
-    std::string name;                 // the benchmark's name, arguments included
-    double milliseconds = 0;          // real time per iteration
+    std::string name;        // the benchmark's name, arguments included
+    double milliseconds = 0; // real time per iteration
     std::map<std::string, double> counters;
 };
 

@@ -68,17 +68,19 @@ class CleaningWorld {
 public:
     explicit CleaningWorld(std::shared_ptr<Engine::Mesh> mesh) : m_Host(Options()) {
         Engine::Runtime& runtime = m_Host.GetRuntime();
-        runtime.RegisterScene(1, Engine::SceneDefinition{"Bench", nullptr, [this, mesh](Engine::Scene& s, std::any&) {
-                                  m_Manager = &s.CreateObject("GameManager").AddComponent<GameManager>();
-                                  Engine::Prefab prefab;
-                                  prefab.name = "Sphere";
-                                  prefab.build = [mesh](Engine::SceneObject& root) {
-                                      root.AddComponent<Engine::MeshRenderer>(
-                                          mesh, std::make_shared<Engine::Material>(Engine::ShaderKind::Grime));
-                                  };
-                                  m_Manager->objectsToClean.push_back(prefab);
-                                  m_Cleaner = &s.CreateObject("Player").AddComponent<Cleaner>();
-                              }});
+        runtime.RegisterScene(
+            1, Engine::SceneDefinition{
+                   "Bench", nullptr, [this, mesh](Engine::Scene& s, std::any&) {
+                       m_Manager = &s.CreateObject("GameManager").AddComponent<GameManager>();
+                       Engine::Prefab prefab;
+                       prefab.name = "Sphere";
+                       prefab.build = [mesh](Engine::SceneObject& root) {
+                           root.AddComponent<Engine::MeshRenderer>(
+                               mesh, std::make_shared<Engine::Material>(Engine::ShaderKind::Grime));
+                       };
+                       m_Manager->objectsToClean.push_back(prefab);
+                       m_Cleaner = &s.CreateObject("Player").AddComponent<Cleaner>();
+                   }});
         runtime.LoadSceneNow(1);
         m_Host.Step();
     }
@@ -98,14 +100,16 @@ public:
         const float s = static_cast<float>(step);
         pose.SetPosition(glm::vec3(0, 1.5f, 0));
         pose.SetEulerAngles(glm::vec3(10 + 0.3f * s, 1.7f * s, 0));
-        pose.SetLocalScale(glm::vec3(1.3f + 0.1f * std::sin(0.05f * s), 0.8f, 1.1f + 0.1f * std::cos(0.07f * s)));
+        pose.SetLocalScale(
+            glm::vec3(1.3f + 0.1f * std::sin(0.05f * s), 0.8f, 1.1f + 0.1f * std::cos(0.07f * s)));
         return pose.LocalToWorldMatrix();
     }
     // The hit of step `step`: a point of the surface, walking over it.
     static glm::vec3 Hit(const glm::mat4& toWorld, int step) {
         const float s = static_cast<float>(step);
         const float a = 0.37f * s, b = 0.6f * std::sin(0.11f * s);
-        const glm::vec3 onSphere(3 * std::cos(a) * std::cos(b), 3 * std::sin(b), 3 * std::sin(a) * std::cos(b));
+        const glm::vec3 onSphere(3 * std::cos(a) * std::cos(b), 3 * std::sin(b),
+                                 3 * std::sin(a) * std::cos(b));
         return glm::vec3(toWorld * glm::vec4(onSphere, 1));
     }
 
@@ -268,27 +272,32 @@ void WriteChart(const std::map<Case, Pair>& cases, const std::filesystem::path& 
             minMs = std::min(minMs, r->milliseconds);
             maxMs = std::max(maxMs, r->milliseconds);
         }
-    const double loX = std::log10(static_cast<double>(SIZES[0])), hiX = std::log10(static_cast<double>(SIZES[3]));
+    const double loX = std::log10(static_cast<double>(SIZES[0])),
+                 hiX = std::log10(static_cast<double>(SIZES[3]));
     const double loY = std::floor(std::log10(minMs)), hiY = std::ceil(std::log10(maxMs));
     auto x = [&](double n) { return LEFT + (std::log10(n) - loX) / (hiX - loX) * (W - LEFT - RIGHT); };
-    auto y = [&](double ms) { return H - BOTTOM - (std::log10(ms) - loY) / (hiY - loY) * (H - TOP - BOTTOM); };
+    auto y = [&](double ms) {
+        return H - BOTTOM - (std::log10(ms) - loY) / (hiY - loY) * (H - TOP - BOTTOM);
+    };
 
     std::ofstream svg(file);
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
-        << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        << "<text x=\"" << LEFT << "\" y=\"24\" font-size=\"15\">Cleaning step: time per step against vertex count"
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" "
+           "fill=\"white\"/>\n"
+        << "<text x=\"" << LEFT
+        << "\" y=\"24\" font-size=\"15\">Cleaning step: time per step against vertex count"
         << "</text>\n";
     for (double e = loY; e <= hiY; ++e) {
         const double ms = std::pow(10.0, e);
         svg << "<line x1=\"" << LEFT << "\" x2=\"" << W - RIGHT << "\" y1=\"" << y(ms) << "\" y2=\"" << y(ms)
-            << "\" stroke=\"#ddd\"/><text x=\"" << LEFT - 8 << "\" y=\"" << y(ms) + 4 << "\" text-anchor=\"end\">"
-            << ms << " ms</text>\n";
+            << "\" stroke=\"#ddd\"/><text x=\"" << LEFT - 8 << "\" y=\"" << y(ms) + 4
+            << "\" text-anchor=\"end\">" << ms << " ms</text>\n";
     }
     for (int64_t n : SIZES)
-        svg << "<line x1=\"" << x(static_cast<double>(n)) << "\" x2=\"" << x(static_cast<double>(n)) << "\" y1=\""
-            << TOP << "\" y2=\"" << H - BOTTOM << "\" stroke=\"#ddd\"/><text x=\"" << x(static_cast<double>(n))
-            << "\" y=\"" << H - BOTTOM + 18 << "\" text-anchor=\"middle\">" << (n >= 1'000'000 ? n / 1'000'000 : n / 1000)
-            << (n >= 1'000'000 ? "M" : "k") << "</text>\n";
+        svg << "<line x1=\"" << x(static_cast<double>(n)) << "\" x2=\"" << x(static_cast<double>(n))
+            << "\" y1=\"" << TOP << "\" y2=\"" << H - BOTTOM << "\" stroke=\"#ddd\"/><text x=\""
+            << x(static_cast<double>(n)) << "\" y=\"" << H - BOTTOM + 18 << "\" text-anchor=\"middle\">"
+            << (n >= 1'000'000 ? n / 1'000'000 : n / 1000) << (n >= 1'000'000 ? "M" : "k") << "</text>\n";
     svg << "<text x=\"" << (LEFT + W - RIGHT) / 2 << "\" y=\"" << H - 16
         << "\" text-anchor=\"middle\">vertices (log)</text>\n";
 
@@ -304,8 +313,8 @@ void WriteChart(const std::map<Case, Pair>& cases, const std::filesystem::path& 
                         << y((variant == 0 ? p.reference : p.shipped)->milliseconds) << " ";
             svg << "\"/>\n";
             const double ly = TOP + 20 + 20 * line;
-            svg << "<line x1=\"" << W - RIGHT + 12 << "\" x2=\"" << W - RIGHT + 42 << "\" y1=\"" << ly << "\" y2=\""
-                << ly << "\" stroke=\"" << colours[s] << "\" stroke-width=\"2\""
+            svg << "<line x1=\"" << W - RIGHT + 12 << "\" x2=\"" << W - RIGHT + 42 << "\" y1=\"" << ly
+                << "\" y2=\"" << ly << "\" stroke=\"" << colours[s] << "\" stroke-width=\"2\""
                 << (variant == 0 ? " stroke-dasharray=\"6 4\"" : "") << "/><text x=\"" << W - RIGHT + 48
                 << "\" y=\"" << ly + 4 << "\">" << (variant == 0 ? "reference " : "shipped ")
                 << static_cast<double>(SHARES[s]) / 10 << "%</text>\n";
@@ -328,17 +337,22 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
         else if (r.name.rfind("CleanStepShipped/", 0) == 0)
             cases[c].shipped = &r;
     }
-    std::erase_if(cases, [](const auto& entry) { return entry.second.reference == nullptr || entry.second.shipped == nullptr; });
+    std::erase_if(cases, [](const auto& entry) {
+        return entry.second.reference == nullptr || entry.second.shipped == nullptr;
+    });
     for (const auto& [c, p] : cases)
-        std::printf("clean-step N=%lld touched=%.2g%%: reference %.3f ms, shipped %.3f ms, ratio %.1fx, uploaded %.0f of %.0f\n",
-                    static_cast<long long>(c.vertices), Counter(*p.shipped, "touched_percent"), p.reference->milliseconds,
-                    p.shipped->milliseconds, p.reference->milliseconds / p.shipped->milliseconds,
+        std::printf("clean-step N=%lld touched=%.2g%%: reference %.3f ms, shipped %.3f ms, ratio %.1fx, "
+                    "uploaded %.0f of %.0f\n",
+                    static_cast<long long>(c.vertices), Counter(*p.shipped, "touched_percent"),
+                    p.reference->milliseconds, p.shipped->milliseconds,
+                    p.reference->milliseconds / p.shipped->milliseconds,
                     Counter(*p.shipped, "uploaded_bytes"), Counter(*p.shipped, "color_bytes"));
     for (const Result& r : results) {
         long long n = 0;
         if (std::sscanf(r.name.c_str(), "IndexBuild/%lld", &n) == 1)
             std::printf("index-build N=%lld: spatial sort %.1f ms, tree %.1f ms, together %.1f ms\n", n,
-                        Counter(r, "sort_ms"), Counter(r, "tree_ms"), Counter(r, "sort_ms") + Counter(r, "tree_ms"));
+                        Counter(r, "sort_ms"), Counter(r, "tree_ms"),
+                        Counter(r, "sort_ms") + Counter(r, "tree_ms"));
     }
     // The chart shows every size and share; a filtered run leaves the one there as it was.
     if (cases.size() != std::size(SIZES) * std::size(SHARES) || chart.empty())
@@ -349,7 +363,8 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
 
 void ReportLevelUploads() {
     App::GameSceneOptions options;
-    options.levels = App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
+    options.levels =
+        App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
     Engine::SceneLoadProgress progress;
     const App::PreparedLevels levels = App::GameScene::PrepareLevels(options, progress);
     for (const App::PreparedLevel& level : levels) {
@@ -371,7 +386,8 @@ void ReportLevelUploads() {
             uploaded += world.ObjectMesh().TakeColorUpload().Total();
         }
         const double total = static_cast<double>(n) * STEPS;
-        std::printf("level-upload %s (%zu vertices): a step changes %.1f%% of the colours, uploads %.1f%% (%.0f of %zu bytes)\n",
+        std::printf("level-upload %s (%zu vertices): a step changes %.1f%% of the colours, uploads %.1f%% "
+                    "(%.0f of %zu bytes)\n",
                     level.entry.name.c_str(), n, 100 * changed / total, 100 * uploaded / total,
                     uploaded / STEPS * sizeof(glm::vec4), n * sizeof(glm::vec4));
     }

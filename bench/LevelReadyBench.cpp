@@ -14,7 +14,8 @@ namespace Bench {
 
 void ReportLevelReadiness() {
     App::GameSceneOptions options;
-    options.levels = App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
+    options.levels =
+        App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
     constexpr int RUNS = 7;
     std::vector<double> first, all;
     for (int run = 0; run < RUNS; ++run) {
@@ -33,8 +34,8 @@ void ReportLevelReadiness() {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("first-level-ready: %.1f ms, all-levels-ready: %.1f ms (%zu levels, median of %d)\n", median(first),
-                median(all), options.levels.levels.size(), RUNS);
+    std::printf("first-level-ready: %.1f ms, all-levels-ready: %.1f ms (%zu levels, median of %d)\n",
+                median(first), median(all), options.levels.levels.size(), RUNS);
 }
 
 } // namespace Bench

@@ -19,7 +19,8 @@ void Blend(glm::vec4& c, float d, float radius, CleaningKernel::Outcome& outcome
     const bool wasClean = c.g > Cleaner::CLEAN_GREEN;
     const float t = 1.0f - d / radius;
     c = c + (Cleaner::CLEAN_COLOR - c) * t;
-    outcome.cleanChange += static_cast<ptrdiff_t>(c.g > Cleaner::CLEAN_GREEN) - static_cast<ptrdiff_t>(wasClean);
+    outcome.cleanChange +=
+        static_cast<ptrdiff_t>(c.g > Cleaner::CLEAN_GREEN) - static_cast<ptrdiff_t>(wasClean);
 }
 
 // The distances of four vertices and a bit per vertex closer than the radius.
@@ -28,7 +29,8 @@ unsigned Distances(const CleaningKernel::Spray& s, const float* x, const float* 
     const glm::mat4& m = s.toWorld;
     const __m128 vx = _mm_loadu_ps(x), vy = _mm_loadu_ps(y), vz = _mm_loadu_ps(z);
     auto world = [&](int row) {
-        const __m128 add0 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][row]), vx), _mm_mul_ps(_mm_set1_ps(m[1][row]), vy));
+        const __m128 add0 =
+            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][row]), vx), _mm_mul_ps(_mm_set1_ps(m[1][row]), vy));
         const __m128 add1 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[2][row]), vz), _mm_set1_ps(m[3][row] * 1.0f));
         return _mm_add_ps(add0, add1);
     };
@@ -53,8 +55,8 @@ unsigned Distances(const CleaningKernel::Spray& s, const float* x, const float* 
 
 } // namespace
 
-CleaningKernel::Touched CleaningKernel::Block(const Spray& spray, const Engine::PointBlockTree& tree, size_t block,
-                                              glm::vec4* colors, Outcome& outcome) {
+CleaningKernel::Touched CleaningKernel::Block(const Spray& spray, const Engine::PointBlockTree& tree,
+                                              size_t block, glm::vec4* colors, Outcome& outcome) {
     static_assert(Engine::PointBlockTree::BLOCK % LANES == 0);
     const float* x = tree.X(block);
     const float* y = tree.Y(block);

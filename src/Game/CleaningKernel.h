@@ -22,8 +22,8 @@ public:
     };
     // What a run over some blocks found.
     struct Outcome {
-        bool mud = false;            // a hit vertex was redder than Cleaner::MUD_RED before the blend
-        ptrdiff_t cleanChange = 0;   // vertices that became clean less those that stopped being clean
+        bool mud = false;          // a hit vertex was redder than Cleaner::MUD_RED before the blend
+        ptrdiff_t cleanChange = 0; // vertices that became clean less those that stopped being clean
     };
     // The hit vertices of a block, as the half-open run of their indices; empty when none was hit.
     struct Touched {
@@ -33,6 +33,6 @@ public:
     };
 
     // Blends the block's vertices within the radius; `colors` is the whole colour array.
-    static Touched Block(const Spray& spray, const Engine::PointBlockTree& tree, size_t block, glm::vec4* colors,
-                         Outcome& outcome);
+    static Touched Block(const Spray& spray, const Engine::PointBlockTree& tree, size_t block,
+                         glm::vec4* colors, Outcome& outcome);
 };

@@ -1,6 +1,6 @@
 // Sorting a level mesh's vertices in space: the same triangles with the same corners, in a new order.
-#include "App/LevelShapes.h"
 #include "App/MeshData.h"
+#include "App/LevelShapes.h"
 
 #include <gtest/gtest.h>
 

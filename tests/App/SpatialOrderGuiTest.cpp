@@ -69,18 +69,18 @@ TEST(SpatialOrderGuiTest, TheSortedMeshDrawsTheSamePictureAsTheGeneratedOne) {
     for (const App::MeshData* data : orders) {
         auto mesh = ToMesh(*data);
         const int index = static_cast<int>(frames.size());
-        host.GetRuntime().RegisterScene(index, {"Level", nullptr, [mesh](Engine::Scene& s, std::any&) {
-                                                    auto& camera = s.CreateObject("Camera");
-                                                    camera.SetTag(Engine::Camera::MAIN_CAMERA_TAG);
-                                                    camera.GetTransform().SetPosition({0, 3, -7});
-                                                    camera.GetTransform().LookAt({0, 1.5f, 0});
-                                                    camera.AddComponent<Engine::Camera>().SetFieldOfView(55);
-                                                    auto& object = s.CreateObject("Object");
-                                                    object.GetTransform().SetEulerAngles({0, 30, 0});
-                                                    object.AddComponent<Engine::MeshRenderer>(
-                                                        mesh, std::make_shared<Engine::Material>(
-                                                                  Engine::ShaderKind::Grime));
-                                                }});
+        host.GetRuntime().RegisterScene(
+            index, {"Level", nullptr, [mesh](Engine::Scene& s, std::any&) {
+                        auto& camera = s.CreateObject("Camera");
+                        camera.SetTag(Engine::Camera::MAIN_CAMERA_TAG);
+                        camera.GetTransform().SetPosition({0, 3, -7});
+                        camera.GetTransform().LookAt({0, 1.5f, 0});
+                        camera.AddComponent<Engine::Camera>().SetFieldOfView(55);
+                        auto& object = s.CreateObject("Object");
+                        object.GetTransform().SetEulerAngles({0, 30, 0});
+                        object.AddComponent<Engine::MeshRenderer>(
+                            mesh, std::make_shared<Engine::Material>(Engine::ShaderKind::Grime));
+                    }});
         host.GetRuntime().LoadSceneNow(index);
         const auto file = dir.Path() / ("frame" + std::to_string(index) + ".png");
         host.RequestScreenshot(file);

@@ -1,7 +1,7 @@
 // The block tree's query: every block with a point the plain float arithmetic puts inside the radius, in
 // increasing order, few others; everything when the pose is not a number; and the tree riding on a mesh.
-#include "Engine/Render/Mesh.h"
 #include "Engine/Render/PointBlockTree.h"
+#include "Engine/Render/Mesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ std::vector<glm::vec3> Bricks() {
                 for (int z = bz; z < bz + 2; ++z)
                     for (int y = by; y < by + 4; ++y)
                         for (int x = bx; x < bx + 4; ++x)
-                            points.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                            points.emplace_back(static_cast<float>(x), static_cast<float>(y),
+                                                static_cast<float>(z));
     return points;
 }
 
@@ -44,10 +45,10 @@ TEST(PointBlockTreeTest, ReturnsEveryBlockWithAPointInReachInOrderAndFewOthers) 
     std::uniform_real_distribution<float> unit(-1, 1);
     for (int query = 0; query < 50; ++query) {
         SCOPED_TRACE("query " + std::to_string(query));
-        const glm::mat4 toWorld =
-            glm::scale(glm::rotate(glm::translate(glm::mat4(1), glm::vec3(unit(random), 5, -3) * 100.0f),
-                                   3 * unit(random), glm::normalize(glm::vec3(unit(random), 1, unit(random)))),
-                       glm::vec3(1 + 0.5f * unit(random), -2, 0.7f));
+        const glm::mat4 toWorld = glm::scale(
+            glm::rotate(glm::translate(glm::mat4(1), glm::vec3(unit(random), 5, -3) * 100.0f),
+                        3 * unit(random), glm::normalize(glm::vec3(unit(random), 1, unit(random)))),
+            glm::vec3(1 + 0.5f * unit(random), -2, 0.7f));
         // On a point of the grid, so that at least that one is in reach.
         const glm::vec3 on(std::round(10 + 9 * unit(random)), std::round(10 + 9 * unit(random)), 10);
         const glm::vec3 hit = glm::vec3(toWorld * glm::vec4(on, 1));

@@ -115,8 +115,10 @@ TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoop) {
         SCOPED_TRACE("step " + std::to_string(step));
         // Turning about a tilted axis and drifting, as the object may between any two frames.
         Pose().SetLocalScale(c.scale);
-        Pose().SetEulerAngles(glm::vec3(11.0f * static_cast<float>(step), 23.0f * static_cast<float>(step), 5));
-        Pose().SetPosition(c.position + glm::vec3(0.1f, -0.05f, 0.07f) * largestScale * static_cast<float>(step));
+        Pose().SetEulerAngles(
+            glm::vec3(11.0f * static_cast<float>(step), 23.0f * static_cast<float>(step), 5));
+        Pose().SetPosition(c.position +
+                           glm::vec3(0.1f, -0.05f, 0.07f) * largestScale * static_cast<float>(step));
         glm::vec3 hit;
         if (step % 10 == 9) {
             hit = Pose().Position() + glm::vec3(0, 50, 0) * largestScale; // far from every vertex
@@ -155,7 +157,9 @@ const PoseCase POSE_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Poses, CleanerPoseTest, ::testing::ValuesIn(POSE_CASES),
-                         [](const ::testing::TestParamInfo<PoseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PoseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Vertices within a few float steps of the radius, under a turned, non-uniform and far-off pose: the
 // tree must never leave out one that the plain loop measures as inside.

@@ -27,7 +27,8 @@ void FrameFences::WaitOldest() {
     while (status == GL_TIMEOUT_EXPIRED)
         status = glClientWaitSync(oldest, 0, SECOND);
     glDeleteSync(oldest);
-    std::move(m_Fences.begin() + 1, m_Fences.begin() + static_cast<std::ptrdiff_t>(m_Count), m_Fences.begin());
+    std::move(m_Fences.begin() + 1, m_Fences.begin() + static_cast<std::ptrdiff_t>(m_Count),
+              m_Fences.begin());
     --m_Count;
 }
 
