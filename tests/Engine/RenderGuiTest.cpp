@@ -8,6 +8,7 @@
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/Renderer.h"
+#include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +70,7 @@ std::shared_ptr<Engine::Mesh> RedGreenQuad() {
 class RenderGuiTest : public ::testing::TestWithParam<Engine::GlContextKind> {
 protected:
     void Open() {
-        Engine::RuntimeOptions runtime;
-        runtime.dataDir = dir.Path();
-        Engine::WindowOptions window;
-        window.width = WIDTH;
-        window.height = HEIGHT;
-        window.context = GetParam();
-        window.virtualTime = true;
-        host = std::make_unique<Engine::WindowHost>(runtime, window);
+        host = Testing::OpenTestWindow(dir.Path(), GetParam(), WIDTH, HEIGHT);
         renderer = &Engine::Renderer::AddTo(host->GetRuntime());
     }
     // Draws one frame and loads what it saved.
@@ -285,9 +279,6 @@ TEST_P(RenderGuiTest, ShadowAndWaterBlendOverTheOpaqueMeshesAndFarMeshesFadeInto
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderGuiTest,
                          ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30),
-                         [](const ::testing::TestParamInfo<Engine::GlContextKind>& info) {
-                             return std::string(info.param == Engine::GlContextKind::Gl33Core ? "Gl33Core"
-                                                                                              : "Gles30");
-                         });
+                         Testing::ContextName);
 
 } // namespace

@@ -1,0 +1,32 @@
+// A real window for GUI tests: SDL's offscreen driver, a small portrait frame on the virtual clock, data
+// in the given folder; and readable names for tests run on both GL context kinds.
+#pragma once
+
+#include "Engine/Host/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Testing {
+
+inline std::unique_ptr<Engine::WindowHost> OpenTestWindow(const std::filesystem::path& dataDir,
+                                                          Engine::GlContextKind context, int width = 180,
+                                                          int height = 320) {
+    Engine::RuntimeOptions runtime;
+    runtime.dataDir = dataDir;
+    Engine::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.context = context;
+    window.virtualTime = true;
+    return std::make_unique<Engine::WindowHost>(runtime, window);
+}
+
+inline std::string ContextName(const ::testing::TestParamInfo<Engine::GlContextKind>& info) {
+    return info.param == Engine::GlContextKind::Gl33Core ? "Gl33Core" : "Gles30";
+}
+
+} // namespace Testing
