@@ -416,7 +416,7 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     UIBuilder::Button(result, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(),
                       {-70, 126}, {500, 132}, 62);
 
-    // The sound switch, top left over both faces (the top right is where a full-screen ad has its close
+    // The sound switch, top left over both faces (away from where a full-screen ad puts its close
     // button): the speaker icon shows whether sound is on.
     auto soundHolder = std::make_shared<Engine::Handle<SoundManager>>();
     auto& soundButton =

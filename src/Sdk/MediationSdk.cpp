@@ -360,6 +360,8 @@ void MediationSdk::ShowFullScreen(AdFormat format, const std::string& adUnitId) 
     }
     const double length = rewarded ? m_Settings.rewardedSeconds : m_Settings.interstitialSeconds;
     m_Showing = Showing{format, adUnitId, Now() + length, false, false};
+    // The ad is on top of the game: its taps are the ad's, none reaches the game's buttons.
+    m_Runtime.GetInput().SetPointerCaptured(true);
     // As on a phone: the game stops while the ad covers it.
     if (!m_Runtime.IsPaused()) {
         m_Runtime.SetPaused(true);
@@ -385,6 +387,7 @@ void MediationSdk::CloseShownAd() {
         return;
     const Showing closed = *m_Showing;
     m_Showing.reset();
+    m_Runtime.GetInput().SetPointerCaptured(false);
     Engine::Json record = AdRecord("ad_hidden", closed.format, closed.adUnitId);
     record["rewardEarned"] = closed.rewardEarned;
     Record(std::move(record));

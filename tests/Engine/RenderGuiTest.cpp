@@ -9,6 +9,7 @@
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/Renderer.h"
 #include "Support/GlContextName.h"
+#include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,7 @@ std::shared_ptr<Engine::Mesh> RedGreenQuad() {
 class RenderGuiTest : public ::testing::TestWithParam<Engine::GlContextKind> {
 protected:
     void Open() {
-        Engine::RuntimeOptions runtime;
-        runtime.dataDir = dir.Path();
-        Engine::WindowOptions window;
-        window.width = WIDTH;
-        window.height = HEIGHT;
-        window.context = GetParam();
-        window.virtualTime = true;
-        host = std::make_unique<Engine::WindowHost>(runtime, window);
+        host = Testing::OpenTestWindow(dir.Path(), GetParam(), WIDTH, HEIGHT);
         renderer = &Engine::Renderer::AddTo(host->GetRuntime());
     }
     // Draws one frame and loads what it saved.

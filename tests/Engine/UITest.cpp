@@ -191,6 +191,25 @@ TEST_F(UIButtonRoutingTest, ReleaseAwayFromTheButtonDoesNotClick) {
     EXPECT_EQ(beneath, 0);
 }
 
+TEST_F(UIButtonRoutingTest, ACapturedPointerRoutesNothingUntilTheCapturingTouchIsLifted) {
+    Engine::Input& input = world.Runtime().GetInput();
+    input.SetPointerCaptured(true);
+    Tap(vec2(150, 150));
+    EXPECT_EQ(beneath, 0);
+    // The capture ends during a touch (the overlay closed on its press): that touch stays captured.
+    input.PressPointer(vec2(150, 150) * 0.5f);
+    world.Step();
+    input.SetPointerCaptured(false);
+    EXPECT_TRUE(input.PointerCaptured());
+    world.Step();
+    input.ReleasePointer(vec2(150, 150) * 0.5f);
+    world.Step();
+    EXPECT_EQ(beneath, 0);
+    EXPECT_FALSE(input.PointerCaptured());
+    Tap(vec2(150, 150));
+    EXPECT_EQ(beneath, 1);
+}
+
 TEST_F(UIButtonRoutingTest, ImageOnTopBlocksUnlessItLetsThePointerThrough) {
     Tap(vec2(150, 1100));
     EXPECT_EQ(covered, 0);

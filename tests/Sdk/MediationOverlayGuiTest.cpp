@@ -7,13 +7,14 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
 #include "Sdk/MediationSdk.h"
+#include "Support/GlContextName.h"
+#include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -21,14 +22,7 @@ namespace {
 class MediationOverlayGuiTest : public ::testing::TestWithParam<Engine::GlContextKind> {
 protected:
     void Open() {
-        Engine::RuntimeOptions runtime;
-        runtime.dataDir = dir.Path();
-        Engine::WindowOptions window;
-        window.width = 180;
-        window.height = 320;
-        window.context = GetParam();
-        window.virtualTime = true;
-        host = std::make_unique<Engine::WindowHost>(runtime, window);
+        host = Testing::OpenTestWindow(dir.Path(), GetParam());
         Engine::MainThreadDispatcher::Instance().MarkMainThread(); // the stand-in's events run at once
         Engine::Runtime& r = host->GetRuntime();
         Engine::Renderer::AddTo(r);
@@ -102,9 +96,6 @@ TEST_P(MediationOverlayGuiTest, AFullScreenAdHidesEveryPixelOfTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, MediationOverlayGuiTest,
                          ::testing::Values(Engine::GlContextKind::Gl33Core, Engine::GlContextKind::Gles30),
-                         [](const ::testing::TestParamInfo<Engine::GlContextKind>& info) {
-                             return std::string(info.param == Engine::GlContextKind::Gl33Core ? "Gl33Core"
-                                                                                              : "Gles30");
-                         });
+                         Testing::GlContextName);
 
 } // namespace

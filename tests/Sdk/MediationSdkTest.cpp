@@ -1,8 +1,14 @@
-// The ad mediation stand-in: timed initialisation and loads, shows with pause, reward and close, banners,
-// the records file and its settings.
+// The ad mediation stand-in: timed initialisation and loads, shows with pause, reward and close, taps that
+// stay with the ad, banners, the records file and its settings.
 #include "Sdk/MediationSdk.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Gui/GuiSystem.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/UIButton.h"
+#include "Engine/UI/UIEventSystem.h"
+#include "Engine/UI/UIImage.h"
+#include "Engine/UI/UIRect.h"
 #include "Sdk/MediationOverlay.h"
 #include "Support/TestWorld.h"
 
@@ -375,6 +381,40 @@ TEST_F(MediationSdkTest, OverlayDrawsBannerAndAdOnlyInsideAGuiFrame) {
     m_Sdk->ShowInterstitial("inter");
     Run(2.0 / 60);
     EXPECT_GT(probe->vertices, bannerOnly);
+}
+
+TEST_F(MediationSdkTest, TapsOnAFullScreenAdStayWithTheAdAndNeverReachTheGamesButtons) {
+    // A game button under the whole screen, the ad's close button included.
+    int clicks = 0;
+    m_World.AddScene(0, [&](Engine::Scene& s) {
+        s.CreateObject("EventSystem").AddComponent<Engine::UIEventSystem>();
+        auto& button = s.CreateObject("Canvas").AddComponent<Engine::Canvas>().Object().CreateChild("Button");
+        button.AddComponent<Engine::UIRect>().Stretch();
+        button.AddComponent<Engine::UIImage>();
+        button.AddComponent<Engine::UIButton>([&clicks] { ++clicks; });
+    });
+    Engine::Input& input = m_World.Runtime().GetInput();
+    auto tap = [&](glm::vec2 at) {
+        input.PressPointer(at);
+        m_World.Step();
+        input.ReleasePointer(at);
+        m_World.Step();
+    };
+    Initialise();
+    m_Sdk->LoadInterstitial("inter");
+    Run(1.1);
+    m_Sdk->ShowInterstitial("inter");
+    ASSERT_TRUE(m_Sdk->ShownAd());
+    const glm::vec2 middle(100, 200);
+    tap(middle); // on the ad itself: the ad's click
+    EXPECT_EQ(m_Sdk->CountRecords("click", "inter"), 1);
+    const Engine::Rect close = m_Sdk->ShownAd()->closeButton;
+    tap({close.x + close.width / 2, close.y + close.height / 2});
+    EXPECT_FALSE(m_Sdk->ShownAd());
+    EXPECT_EQ(clicks, 0) << "a tap on the ad reached the game";
+
+    tap(middle); // the ad is gone: the game has its screen back
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(MediationSdkAttach, OneStandInPerRuntimeWithTheShippedSettings) {

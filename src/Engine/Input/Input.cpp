@@ -17,6 +17,11 @@ void Input::ReleasePointer(glm::vec2 position) {
     m_Held = false;
 }
 
+void Input::SetPointerCaptured(bool captured) {
+    m_CaptureEnding = !captured && (m_Held || m_Released);
+    m_Captured = captured || m_CaptureEnding;
+}
+
 void Input::PressKey(Key key) {
     if (!m_KeysHeld.contains(key))
         m_KeysPressed.insert(key);
@@ -26,6 +31,10 @@ void Input::PressKey(Key key) {
 void Input::ReleaseKey(Key key) { m_KeysHeld.erase(key); }
 
 void Input::EndFrame() {
+    if (m_CaptureEnding && !m_Held) {
+        m_Captured = false;
+        m_CaptureEnding = false;
+    }
     m_Pressed = false;
     m_Released = false;
     m_KeysPressed.clear();

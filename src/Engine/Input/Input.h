@@ -19,6 +19,11 @@ public:
     bool KeyHeld(Key key) const { return m_KeysHeld.contains(key); }
     bool KeyPressedThisFrame(Key key) const { return m_KeysPressed.contains(key); }
     const std::string& TextThisFrame() const { return m_Text; }
+    // An overlay above the game (a full-screen ad) has the pointer: the retained UI routes none of its
+    // presses and releases while this is set. The overlay itself still reads them. Ending the capture
+    // while the pointer is down (the tap that closes the ad) ends it only after that touch's release.
+    bool PointerCaptured() const { return m_Captured; }
+    void SetPointerCaptured(bool captured);
 
     // Feeding, from the host or a test.
     void MovePointer(glm::vec2 position) { m_Pointer = position; }
@@ -36,6 +41,8 @@ private:
     bool m_Held = false;
     bool m_Pressed = false;
     bool m_Released = false;
+    bool m_Captured = false;
+    bool m_CaptureEnding = false; // captured until the current touch is lifted
     std::set<Key> m_KeysHeld;
     std::set<Key> m_KeysPressed;
     std::string m_Text;

@@ -94,6 +94,8 @@ void UIEventSystem::Up(glm::vec2 position) {
 }
 
 void UIEventSystem::Route(const Input& input) {
+    if (input.PointerCaptured())
+        return; // an overlay covers the UI
     const glm::vec2 position = input.PointerPosition();
     const bool pressed = input.PointerPressedThisFrame(), released = input.PointerReleasedThisFrame();
     if (pressed && released) {
