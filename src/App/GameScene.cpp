@@ -38,6 +38,7 @@
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/PlayerMovement.h"
+#include "Game/SoundEffects.h"
 #include "Game/SoundManager.h"
 #include "Game/Stars.h"
 #include "Game/UIManager.h"
@@ -205,6 +206,13 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     auto& waterHit = sounds.CreateChild("WaterHit").AddComponent<Engine::AudioSource>(hitClip, true, true);
     waterIdle.SetVolume(0);
     waterHit.SetVolume(0);
+    auto& shortSounds = sounds.AddComponent<SoundEffects>();
+    shortSounds.click = sounds.CreateChild("Click")
+                        .AddComponent<Engine::AudioSource>(std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Click()))
+                        .GetHandle<Engine::AudioSource>();
+    shortSounds.winJingle = sounds.CreateChild("WinJingle")
+                            .AddComponent<Engine::AudioSource>(std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Jingle()))
+                            .GetHandle<Engine::AudioSource>();
 
     // The game manager, and the player object that carries the cleaner and the water-gun controller.
     SceneObject& game = scene.CreateObject("GameManager");
