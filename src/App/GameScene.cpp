@@ -168,12 +168,13 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     rig.GetTransform().LookAt({0, 1.7f, 0});
     SceneObject& cameraObject = rig.CreateChild("MainCamera");
     Engine::Camera& camera = MakeCamera(cameraObject, REST_FOV);
-    // Moved for every level, so the turning object stays whole between the HUD's top and bottom rows.
+    // Moved for every level, so the turning object stays whole between the HUD's top rows and the gun and
+    // buttons at the bottom.
     auto& fit = rig.AddComponent<CameraFit>();
     fit.camera = camera.GetHandle<Engine::Camera>();
     fit.fieldOfView = SPRAY_FOV; // whole while spraying too, with room to spare at rest
-    fit.viewportMin = {0.06f, 0.24f};
-    fit.viewportMax = {0.94f, 0.77f};
+    fit.viewportMin = {0.06f, 0.28f};
+    fit.viewportMax = {0.94f, 0.72f};
 
     // The water gun, bottom right of the view, with its muzzle and the stream.
     SceneObject& gun = rig.CreateChild("WaterGun");
