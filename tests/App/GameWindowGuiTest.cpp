@@ -68,7 +68,7 @@ TEST(GameWindowGuiTest, MidLevelFrameShowsGrimeCleanColoursAndTheLevelText) {
     App::CommandLine options;
     options.headless = true; // virtual clock; the screenshot makes it an offscreen window
     options.autoplay = 1;
-    options.screenshotAtProgress = 40;
+    options.screenshotAtProgress = 25; // the player cleans the side in view first: grime is left, and some yellow
     options.dataDir = data.Path().string();
     options.screenshot = file.string();
     GameManager::ResetForTests();
