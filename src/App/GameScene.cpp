@@ -32,8 +32,8 @@
 #include "Framework/GameConfig.h"
 #include "Game/CameraFit.h"
 #include "Game/CheatCodeController.h"
-#include "Game/DirtHint.h"
 #include "Game/Cleaner.h"
+#include "Game/DirtHint.h"
 #include "Game/GameManager.h"
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
@@ -209,11 +209,13 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     waterHit.SetVolume(0);
     auto& shortSounds = sounds.AddComponent<SoundEffects>();
     shortSounds.click = sounds.CreateChild("Click")
-                        .AddComponent<Engine::AudioSource>(std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Click()))
-                        .GetHandle<Engine::AudioSource>();
-    shortSounds.winJingle = sounds.CreateChild("WinJingle")
-                            .AddComponent<Engine::AudioSource>(std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Jingle()))
+                            .AddComponent<Engine::AudioSource>(
+                                std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Click()))
                             .GetHandle<Engine::AudioSource>();
+    shortSounds.winJingle = sounds.CreateChild("WinJingle")
+                                .AddComponent<Engine::AudioSource>(
+                                    std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Jingle()))
+                                .GetHandle<Engine::AudioSource>();
 
     // The game manager, and the player object that carries the cleaner and the water-gun controller.
     SceneObject& game = scene.CreateObject("GameManager");
@@ -247,8 +249,10 @@ std::shared_ptr<Engine::Texture2D> ArrowTexture(int size, bool pointsRight) {
             int inside = 0;
             for (int sy = 0; sy < SUB; ++sy)
                 for (int sx = 0; sx < SUB; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) / static_cast<float>(size);
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) / static_cast<float>(size);
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) /
+                                    static_cast<float>(size);
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) /
+                                    static_cast<float>(size);
                     const float along = pointsRight ? u : 1 - u; // 0 at the base, 1 at the tip
                     inside += along > 0.15f && std::abs(v - 0.5f) < 0.42f * (1 - along) + 0.02f ? 1 : 0;
                 }

@@ -197,7 +197,8 @@ AudioClip AudioClip::Click(float seconds, float amplitude, uint32_t seed, int sa
         const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
         // A few milliseconds of ring: soft, not a snap.
         const float envelope = std::exp(-t / 0.008f) * std::min(1.0f, t / 0.001f);
-        samples[i] = envelope * (static_cast<float>(std::sin(step * static_cast<double>(i))) + 0.25f * noise.Next());
+        samples[i] =
+            envelope * (static_cast<float>(std::sin(step * static_cast<double>(i))) + 0.25f * noise.Next());
     }
     return AudioClip("Click", ToPcm(samples, amplitude), 1, sampleRate);
 }

@@ -38,7 +38,8 @@ public:
     static AudioClip Click(float seconds = 0.05f, float amplitude = 0.3f, uint32_t seed = 5,
                            int sampleRate = DEFAULT_SAMPLE_RATE);
     // A short win jingle: a rising major arpeggio of bell-like notes, the last one held and fading.
-    static AudioClip Jingle(float seconds = 1.1f, float amplitude = 0.45f, int sampleRate = DEFAULT_SAMPLE_RATE);
+    static AudioClip Jingle(float seconds = 1.1f, float amplitude = 0.45f,
+                            int sampleRate = DEFAULT_SAMPLE_RATE);
 
     const std::string& Name() const { return m_Name; }
     const std::vector<int16_t>& Samples() const { return m_Samples; }
