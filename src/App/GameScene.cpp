@@ -34,14 +34,15 @@
 #include "Framework/GameConfig.h"
 #include "Game/CameraFit.h"
 #include "Game/CheatCodeController.h"
-#include "Game/DirtHint.h"
 #include "Game/Cleaner.h"
 #include "Game/ContactShadow.h"
+#include "Game/DirtHint.h"
 #include "Game/GameManager.h"
 #include "Game/GunRecoil.h"
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/PlayerMovement.h"
+#include "Game/SoundEffects.h"
 #include "Game/SoundManager.h"
 #include "Game/Stars.h"
 #include "Game/UIManager.h"
@@ -236,12 +237,13 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     SceneObject& cameraObject = rig.CreateChild("MainCamera");
     Engine::Camera& camera = MakeCamera(cameraObject, REST_FOV);
     camera.SetSky(PlayFieldSky());
-    // Moved for every level, so the turning object stays whole between the HUD's top and bottom rows.
+    // Moved for every level, so the turning object stays whole between the HUD's top rows and the gun and
+    // buttons at the bottom.
     auto& fit = rig.AddComponent<CameraFit>();
     fit.camera = camera.GetHandle<Engine::Camera>();
     fit.fieldOfView = SPRAY_FOV; // whole while spraying too, with room to spare at rest
-    fit.viewportMin = {0.06f, 0.24f};
-    fit.viewportMax = {0.94f, 0.77f};
+    fit.viewportMin = {0.06f, 0.28f};
+    fit.viewportMax = {0.94f, 0.72f};
 
     SceneObject* muzzlePointer = nullptr;
     SceneObject* streamPointer = nullptr;
@@ -271,6 +273,15 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     auto& waterHit = sounds.CreateChild("WaterHit").AddComponent<Engine::AudioSource>(hitClip, true, true);
     waterIdle.SetVolume(0);
     waterHit.SetVolume(0);
+    auto& shortSounds = sounds.AddComponent<SoundEffects>();
+    shortSounds.click = sounds.CreateChild("Click")
+                            .AddComponent<Engine::AudioSource>(
+                                std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Click()))
+                            .GetHandle<Engine::AudioSource>();
+    shortSounds.winJingle = sounds.CreateChild("WinJingle")
+                                .AddComponent<Engine::AudioSource>(
+                                    std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Jingle()))
+                                .GetHandle<Engine::AudioSource>();
 
     // The game manager, and the player object that carries the cleaner and the water-gun controller.
     SceneObject& game = scene.CreateObject("GameManager");
@@ -304,8 +315,10 @@ std::shared_ptr<Engine::Texture2D> ArrowTexture(int size, bool pointsRight) {
             int inside = 0;
             for (int sy = 0; sy < SUB; ++sy)
                 for (int sx = 0; sx < SUB; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) / static_cast<float>(size);
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) / static_cast<float>(size);
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) /
+                                    static_cast<float>(size);
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) /
+                                    static_cast<float>(size);
                     const float along = pointsRight ? u : 1 - u; // 0 at the base, 1 at the tip
                     inside += along > 0.15f && std::abs(v - 0.5f) < 0.42f * (1 - along) + 0.02f ? 1 : 0;
                 }

@@ -179,8 +179,8 @@ MeshData Hydrant() {
     ShapeBuilder b;
     const glm::vec3 red(0.86f, 0.13f, 0.1f), brass(0.95f, 0.74f, 0.2f);
     // Foot flange, barrel, collar and dome in one profile, open underneath.
-    std::vector<glm::vec2> corners = {{0.66f, 0}, {0.66f, 0.1f}, {0.5f, 0.16f}, {0.46f, 0.26f}, {0.46f, 1.42f},
-                                      {0.58f, 1.46f}, {0.58f, 1.58f}, {0.5f, 1.62f}};
+    std::vector<glm::vec2> corners = {{0.66f, 0},     {0.66f, 0.1f},  {0.5f, 0.16f},  {0.46f, 0.26f},
+                                      {0.46f, 1.42f}, {0.58f, 1.46f}, {0.58f, 1.58f}, {0.5f, 1.62f}};
     for (int i = 1; i <= 8; ++i) {
         const float a = glm::half_pi<float>() * static_cast<float>(i) / 8.0f;
         corners.push_back({0.5f * std::cos(a), 1.62f + 0.36f * std::sin(a)});
@@ -190,7 +190,8 @@ MeshData Hydrant() {
     // Two hose outlets at the sides and the big pumper outlet at the front, each with its cap.
     for (float side : {-1.0f, 1.0f}) {
         b.Superellipsoid({0.17f, 0.2f, 0.17f}, 0.3f, 1, 40, 60, red, {{side * 0.52f, 1.05f, 0}, {0, 0, 90}});
-        b.Superellipsoid({0.21f, 0.07f, 0.21f}, 0.3f, 0.45f, 30, 48, brass, {{side * 0.74f, 1.05f, 0}, {0, 0, 90}});
+        b.Superellipsoid({0.21f, 0.07f, 0.21f}, 0.3f, 0.45f, 30, 48, brass,
+                         {{side * 0.74f, 1.05f, 0}, {0, 0, 90}});
     }
     b.Superellipsoid({0.24f, 0.2f, 0.24f}, 0.3f, 1, 40, 60, red, {{0, 0.95f, -0.52f}, {90, 0, 0}});
     b.Superellipsoid({0.28f, 0.08f, 0.28f}, 0.3f, 0.45f, 30, 48, brass, {{0, 0.95f, -0.76f}, {90, 0, 0}});
@@ -225,8 +226,8 @@ MeshData PiggyBank() {
 
 const std::map<std::string, std::function<MeshData()>>& Builders() {
     static const std::map<std::string, std::function<MeshData()>> builders = {
-        {"car", Car}, {"duck", Duck}, {"teapot", Teapot}, {"barrel", Barrel}, {"gnome", Gnome}, {"bicycle", Bicycle},
-        {"hydrant", Hydrant}, {"piggy", PiggyBank}};
+        {"car", Car},     {"duck", Duck},       {"teapot", Teapot},   {"barrel", Barrel},
+        {"gnome", Gnome}, {"bicycle", Bicycle}, {"hydrant", Hydrant}, {"piggy", PiggyBank}};
     return builders;
 }
 

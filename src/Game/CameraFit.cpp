@@ -54,7 +54,8 @@ void CameraFit::OnFrame() {
 
 std::vector<glm::vec3> CameraFit::SweptRims(const Engine::SceneObject& object) {
     const auto* renderer = object.GetComponentInChildren<Engine::MeshRenderer>(true);
-    if (renderer == nullptr || renderer->SharedMesh() == nullptr || renderer->SharedMesh()->Positions().empty())
+    if (renderer == nullptr || renderer->SharedMesh() == nullptr ||
+        renderer->SharedMesh()->Positions().empty())
         return {};
     // In the turning object's own space: the farthest reach from its vertical axis, and the height range.
     const glm::mat4 meshToObject =

@@ -22,7 +22,7 @@ public:
 
     // Scene data.
     Engine::Handle<Engine::Camera> camera; // the camera below this object
-    float fieldOfView = 60.0f;            // degrees: the camera's field of view at rest
+    float fieldOfView = 60.0f;             // degrees: the camera's field of view at rest
     // The viewport region (0..1 from the bottom left) the object stays within: what the HUD leaves free.
     glm::vec2 viewportMin{0.05f, 0.2f};
     glm::vec2 viewportMax{0.95f, 0.8f};

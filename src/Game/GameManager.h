@@ -48,8 +48,8 @@ public:
     void GameOver();
     // The star grade (0..3) of the current clean level.
     static int Stars();
-    // The gap the win's interstitial asks for: the Game record's timeDelayFullAds once the A/B test controller
-    // has set it (it starts at 0), FULL_ADS_TIME_CONDITION before.
+    // The gap the win's interstitial asks for: the Game record's timeDelayFullAds once the A/B test
+    // controller has set it (it starts at 0), FULL_ADS_TIME_CONDITION before.
     static float FullAdsTimeCondition();
 
 protected:

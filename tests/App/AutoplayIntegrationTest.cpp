@@ -427,7 +427,8 @@ TEST_P(LevelPacingIntegrationTest, TheBuiltInPlayerTakesTwentyToFortySecondsWait
         const Engine::Camera* camera = Engine::Camera::Main();
         const auto& vertices = cleaner->Vertices();
         for (size_t i = 0; i < vertices.size(); i += 97) {
-            const glm::vec3 v = camera->WorldToViewportPoint(object->GetTransform().TransformPoint(vertices[i]));
+            const glm::vec3 v =
+                camera->WorldToViewportPoint(object->GetTransform().TransformPoint(vertices[i]));
             outside += v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1 ? 1 : 0;
         }
     }

@@ -68,7 +68,8 @@ TEST(GameWindowGuiTest, MidLevelFrameShowsGrimeCleanColoursAndTheLevelText) {
     App::CommandLine options;
     options.headless = true; // virtual clock; the screenshot makes it an offscreen window
     options.autoplay = 1;
-    options.screenshotAtProgress = 40;
+    // A quarter clean: the player cleans the side in view first, so grime is left there, and some yellow.
+    options.screenshotAtProgress = 25;
     options.dataDir = data.Path().string();
     options.screenshot = file.string();
     GameManager::ResetForTests();

@@ -90,6 +90,8 @@ TEST(AudioClipTest, SynthesisedClipsHaveTheirLengthAndLevel) {
         {"noise", AudioClip::Noise(0.25f, 0.8f), 0.25f, 0.8f},
         {"spray", AudioClip::WaterSpray(2.0f, 0.4f), 2.0f, 0.4f},
         {"splash", AudioClip::Splash(1.0f, 0.5f), 1.0f, 0.5f},
+        {"click", AudioClip::Click(0.05f, 0.3f), 0.05f, 0.3f},
+        {"jingle", AudioClip::Jingle(1.1f, 0.45f), 1.1f, 0.45f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

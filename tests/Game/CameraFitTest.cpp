@@ -69,13 +69,15 @@ TEST_F(CameraFitTest, TheTurningObjectStaysWholeInTheRegionAndFillsItOnOneAxis) 
     constexpr float SLACK = 1e-3f;
     for (const Shape& shape : shapes) {
         for (const glm::ivec2 screen : screens) {
-            SCOPED_TRACE(std::string(shape.name) + " on " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            SCOPED_TRACE(std::string(shape.name) + " on " + std::to_string(screen.x) + "x" +
+                         std::to_string(screen.y));
             world.Runtime().App().SetScreenSize(screen.x, screen.y);
             world.Step(1); // the new shape of the screen is seen in the fit's frame step
             ASSERT_EQ(scene.manager->TargetObject()->Name(), shape.name);
             glm::vec2 lo(1), hi(0);
             for (int degrees = 0; degrees < 360; degrees += 10) {
-                scene.manager->TargetObject()->GetTransform().SetLocalEulerAngles({0, static_cast<float>(degrees), 0});
+                scene.manager->TargetObject()->GetTransform().SetLocalEulerAngles(
+                    {0, static_cast<float>(degrees), 0});
                 for (const glm::vec3& p : shape.points) {
                     const glm::vec3 world = scene.manager->TargetObject()->GetTransform().TransformPoint(p);
                     const glm::vec3 v = scene.camera->WorldToViewportPoint(world);
@@ -91,7 +93,8 @@ TEST_F(CameraFitTest, TheTurningObjectStaysWholeInTheRegionAndFillsItOnOneAxis) 
             // Tight: the object reaches both edges of the region along at least one axis.
             const bool fillsAcross = lo.x < fit->viewportMin.x + 0.02f && hi.x > fit->viewportMax.x - 0.02f;
             const bool fillsUp = lo.y < fit->viewportMin.y + 0.02f && hi.y > fit->viewportMax.y - 0.02f;
-            EXPECT_TRUE(fillsAcross || fillsUp) << "x " << lo.x << ".." << hi.x << ", y " << lo.y << ".." << hi.y;
+            EXPECT_TRUE(fillsAcross || fillsUp)
+                << "x " << lo.x << ".." << hi.x << ", y " << lo.y << ".." << hi.y;
         }
         scene.manager->NextStage();
         world.Step(1);

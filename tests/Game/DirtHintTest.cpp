@@ -56,7 +56,9 @@ protected:
             scene.cleaner->ColorVertecis(Near());
     }
     // Where a vertex is now, on the turning object.
-    glm::vec3 Now(const glm::vec3& local) { return scene.manager->TargetObject()->GetTransform().TransformPoint(local); }
+    glm::vec3 Now(const glm::vec3& local) {
+        return scene.manager->TargetObject()->GetTransform().TransformPoint(local);
+    }
     glm::vec3 Near() { return Now(NEAR); }
     void RunSeconds(double seconds) { world->Host().RunFor(seconds); }
 

@@ -2,13 +2,13 @@
 // the order of the win's steps (interstitial request before the result).
 #include "Game/GameManager.h"
 
+#include "Framework/EventController.h"
 #include "GameTestWorld.h"
 #include "Services/Ads/IAdsService.h"
 #include "Services/Analytics/ABTestController.h"
 #include "Services/DataController.h"
 #include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
-#include "Framework/EventController.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ using namespace GameTesting;
 // asked for is shown to its end, as a filled one would be.
 class RecordingAds : public Tavo::IAdsService {
 public:
-    explicit RecordingAds(std::vector<std::string>& journal, bool shows = false) : m_Journal(journal), m_Shows(shows) {}
+    explicit RecordingAds(std::vector<std::string>& journal, bool shows = false)
+        : m_Journal(journal), m_Shows(shows) {}
     std::string GetInfo(Tavo::AdsEnum) override { return {}; }
     bool IsAcceptGDPR() override { return true; }
     void Load(Tavo::AdsEnum, Tavo::AdsCallback) override {}

@@ -1,4 +1,4 @@
-// Loading WAV files into clips, and the synthesised tone, noise, spray and splash clips.
+// Loading WAV files into clips, and the synthesised tone, noise, spray, splash, click and jingle clips.
 #include "Engine/Audio/AudioClip.h"
 
 #include "Engine/Core/Logger.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 
 namespace Engine {
@@ -80,6 +81,17 @@ std::vector<int16_t> ToPcm(const std::vector<float>& samples, float amplitude) {
     for (size_t i = 0; i < samples.size(); ++i)
         out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i] * gain, -1.0f, 1.0f) * 32767.0f));
     return out;
+}
+
+// A bell-like note from `start` on: a sine with a softer octave above, struck at once and fading
+// exponentially with the time constant `decay` (seconds).
+void AddNote(std::vector<float>& out, float frequency, size_t start, float decay, int sampleRate) {
+    const double step = 2.0 * std::numbers::pi * frequency / sampleRate;
+    for (size_t i = start; i < out.size(); ++i) {
+        const double n = static_cast<double>(i - start);
+        const float envelope = std::exp(-static_cast<float>(n / sampleRate) / decay);
+        out[i] += envelope * static_cast<float>(std::sin(step * n) + 0.3 * std::sin(2 * step * n));
+    }
 }
 
 } // namespace
@@ -174,6 +186,37 @@ AudioClip AudioClip::Splash(float seconds, float amplitude, uint32_t seed, int s
         body[i] = body[i] * 0.8f + drops[i] * envelope * 1.5f;
     }
     return AudioClip("Splash", ToPcm(LoopSeamless(std::move(body), fade), amplitude), 1, sampleRate);
+}
+
+AudioClip AudioClip::Click(float seconds, float amplitude, uint32_t seed, int sampleRate) {
+    const size_t frames = FramesFor(seconds, sampleRate);
+    NoiseSource noise(seed);
+    std::vector<float> samples(frames);
+    const double step = 2.0 * std::numbers::pi * 1800.0 / sampleRate;
+    for (size_t i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+        // A few milliseconds of ring: soft, not a snap.
+        const float envelope = std::exp(-t / 0.008f) * std::min(1.0f, t / 0.001f);
+        samples[i] =
+            envelope * (static_cast<float>(std::sin(step * static_cast<double>(i))) + 0.25f * noise.Next());
+    }
+    return AudioClip("Click", ToPcm(samples, amplitude), 1, sampleRate);
+}
+
+AudioClip AudioClip::Jingle(float seconds, float amplitude, int sampleRate) {
+    std::vector<float> samples(FramesFor(seconds, sampleRate));
+    // C, E, G and the C above, an eighth of a second apart; the last one rings on.
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (size_t n = 0; n < std::size(notes); ++n) {
+        const size_t start = static_cast<size_t>(0.125 * static_cast<double>(n) * sampleRate);
+        if (start < samples.size())
+            AddNote(samples, notes[n], start, n + 1 == std::size(notes) ? 0.3f : 0.09f, sampleRate);
+    }
+    // The last 40 ms fade out, so the clip ends without a click of its own.
+    const size_t fade = std::min(samples.size(), FramesFor(0.04f, sampleRate));
+    for (size_t i = 0; i < fade; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    return AudioClip("Jingle", ToPcm(samples, amplitude), 1, sampleRate);
 }
 
 } // namespace Engine

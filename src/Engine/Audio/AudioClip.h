@@ -34,6 +34,13 @@ public:
     static AudioClip Splash(float seconds = 2.0f, float amplitude = 0.5f, uint32_t seed = 11,
                             int sampleRate = DEFAULT_SAMPLE_RATE);
 
+    // A soft click for a button: a short, quickly fading high tone with a breath of noise.
+    static AudioClip Click(float seconds = 0.05f, float amplitude = 0.3f, uint32_t seed = 5,
+                           int sampleRate = DEFAULT_SAMPLE_RATE);
+    // A short win jingle: a rising major arpeggio of bell-like notes, the last one held and fading.
+    static AudioClip Jingle(float seconds = 1.1f, float amplitude = 0.45f,
+                            int sampleRate = DEFAULT_SAMPLE_RATE);
+
     const std::string& Name() const { return m_Name; }
     const std::vector<int16_t>& Samples() const { return m_Samples; }
     int Channels() const { return m_Channels; }

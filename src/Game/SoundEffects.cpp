@@ -1,0 +1,28 @@
+// Button clicks and the win jingle.
+#include "Game/SoundEffects.h"
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/UI/UIButton.h"
+#include "Game/GameManager.h"
+
+void SoundEffects::OnEnable() {
+    GameManager::OnGameOver().Add(this, [this](int) { Play(winJingle); });
+}
+
+void SoundEffects::OnDisable() {
+    GameManager::OnGameOver().Remove(this);
+}
+
+void SoundEffects::OnStart() {
+    // Hidden panels' buttons too. The listener holds a handle: a button that outlives these effects stays
+    // silent, never dangles.
+    for (auto& root : Object().GetScene().Roots())
+        for (Engine::UIButton* button : root->GetComponentsInChildren<Engine::UIButton>(true))
+            button->AddClickListener([source = click] { Play(source); });
+}
+
+void SoundEffects::Play(const Engine::Handle<Engine::AudioSource>& source) {
+    if (Engine::AudioSource* s = source.Get())
+        s->Play();
+}

@@ -1,0 +1,23 @@
+// The game's short sounds: a soft click for every button of the scene's UI and a jingle with the win's
+// confetti. They play through the main mixer, so its "Volume" and the sound switch apply to them.
+#pragma once
+
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+
+class SoundEffects : public Engine::Component {
+public:
+    // Scene data: one-shot sources.
+    Engine::Handle<Engine::AudioSource> click;
+    Engine::Handle<Engine::AudioSource> winJingle;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every button of the scene by then, shown or hidden, clicks.
+    void OnStart() override;
+
+private:
+    static void Play(const Engine::Handle<Engine::AudioSource>& source);
+};
