@@ -178,7 +178,7 @@ Engine::SkyGradient PlayFieldSky() {
     sky.top = {0.24f, 0.52f, 0.92f, 1};
     sky.horizon = {0.8f, 0.89f, 0.97f, 1};
     sky.bottom = sky.horizon;
-    sky.fogStart = 16;
+    sky.fogStart = 6;
     sky.fogEnd = 60;
     return sky;
 }

@@ -21,10 +21,12 @@ struct SkyGradient {
     glm::vec4 top{0.30f, 0.52f, 0.86f, 1};
     glm::vec4 horizon{0.78f, 0.88f, 0.97f, 1};
     glm::vec4 bottom{0.62f, 0.66f, 0.70f, 1};
-    // Meshes fade into the horizon colour between these distances from the camera, so a floor ends in
-    // the sky without a hard line; no fading while fogEnd <= fogStart.
+    // Meshes fade into the horizon colour between these distances behind fogCentre (as seen from the
+    // camera), so a floor ends in the sky without a hard line while what stands at the centre stays clear
+    // however far the camera is; no fading while fogEnd <= fogStart.
     float fogStart = 0;
     float fogEnd = 0;
+    glm::vec3 fogCentre{0};
 };
 
 class Camera : public Component {

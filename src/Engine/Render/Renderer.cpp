@@ -77,6 +77,7 @@ uniform float u_ScrollSpeed;
 uniform vec3 u_CameraPosition;
 uniform vec4 u_FogColor;
 uniform vec2 u_FogRange;
+uniform float u_FogOffset;
 out vec4 o_Color;
 
 float Hash(vec3 p) {
@@ -139,7 +140,7 @@ void main() {
     if (u_Mode == 0 || u_Mode == 1)
         color.rgb *= u_Ambient + u_LightColor * max(dot(n, u_ToLight), 0.0);
     if (u_FogRange.y > u_FogRange.x) {
-        float fog = smoothstep(u_FogRange.x, u_FogRange.y, distance(v_World, u_CameraPosition));
+        float fog = smoothstep(u_FogRange.x, u_FogRange.y, distance(v_World, u_CameraPosition) - u_FogOffset);
         color.rgb = mix(color.rgb, u_FogColor.rgb, fog);
     }
     o_Color = color;
@@ -348,6 +349,7 @@ void Renderer::DrawMeshes(Runtime& runtime, const Camera& camera) {
     const SkyGradient& sky = camera.Sky();
     SetVec4(shader, "u_FogColor", sky.horizon);
     glUniform2f(shader.Uniform("u_FogRange"), sky.fogStart, sky.fogEnd);
+    glUniform1f(shader.Uniform("u_FogOffset"), glm::distance(eye, sky.fogCentre));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
