@@ -13,3 +13,8 @@ export SPOTLESS_TEST_OUTPUT="$PWD/$BUILD/test-output"
 mkdir -p "$SPOTLESS_TEST_OUTPUT"
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS" "$@"
+# The whole suite also runs every fuzz target for a few seconds from its seeds, on the clang build
+# with the layers instrumented (long runs: scripts/fuzz.sh SECONDS).
+if [ $# -eq 0 ]; then
+  JOBS=$JOBS FUZZ_PARALLEL=$JOBS bash "$OLDPWD/scripts/fuzz.sh" 5
+fi
