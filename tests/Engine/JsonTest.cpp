@@ -1,6 +1,7 @@
 // JSON records: declaration order, defaults for missing members, unknown members ignored, errors.
 #include "Engine/Core/Json.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -163,6 +164,30 @@ TEST(Json, WrongTypesAreErrorsNamingTheMember) {
         EXPECT_FALSE(FromJsonText<Item>(text, &error).has_value()) << text;
         EXPECT_NE(error.find("object"), std::string::npos) << error;
     }
+}
+
+// A conversion out of range would be undefined (a double into an int, a float or an enumeration) or
+// would cut the value (64 bits into 32): refused, naming the member.
+TEST(Json, NumbersThatDoNotFitTheirMemberAreRefused) {
+    for (const char* text : {R"({"zLevel":1e12})", R"({"zLevel":4294967296})", R"({"zLevel":-1e300})",
+                             R"({"volume":1e300})", R"({"mode":8.9e55})", R"({"scores":[1,1e12]})",
+                             R"({"best":{"count":2147483648}})"}) {
+        std::string error;
+        EXPECT_FALSE(FromJsonText<Game>(text, &error).has_value()) << text;
+        EXPECT_NE(error.find("number out of range"), std::string::npos) << text << " -> " << error;
+    }
+    const auto edge = FromJsonText<Game>(R"({"zLevel":-2147483648,"volume":3e38,"scores":[2147483647]})");
+    ASSERT_TRUE(edge.has_value()) << "the bounds themselves fit";
+    EXPECT_EQ(edge->zLevel, INT32_MIN);
+}
+
+// Stored records read one bad number as its member's default instead of losing the whole record.
+TEST(Json, WhileLenientAnOutOfRangeNumberReadsAsTheDefault) {
+    const Engine::JsonLenientNumbers lenient;
+    const auto game = FromJsonText<Game>(R"({"zLevel":1e12,"name":"kept"})");
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->zLevel, Game{}.zLevel);
+    EXPECT_EQ(game->name, "kept");
 }
 
 TEST(Json, NestedRecordsInContainers) {

@@ -133,7 +133,9 @@ template <class T> constexpr bool IS_NUMBER_LIST = false;
 template <class E, class A> constexpr bool IS_NUMBER_LIST<std::vector<E, A>> = IS_NUMBER<E>;
 
 template <class T, class BasicJsonType> bool NumbersFit(const BasicJsonType& j) {
-    if constexpr (IS_NUMBER<T>) {
+    if constexpr (std::is_enum_v<T>) { // written as numbers, read through the underlying type
+        return NumbersFit<std::underlying_type_t<T>>(j);
+    } else if constexpr (IS_NUMBER<T>) {
         return !j.is_number() || FitsNumber<T>(j);
     } else if constexpr (IS_NUMBER_LIST<T>) {
         if (j.is_array())
