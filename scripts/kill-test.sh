@@ -26,9 +26,15 @@ one_run() {
   wait "$pid" 2>/dev/null || true
   local cleared stored check
   cleared=$(grep -c '^level ' "$dir/out" || true)
-  stored=$(sqlite3 "$dir/data/prefs.db" "SELECT value FROM prefs WHERE key = 'Level'" 2>/dev/null || true)
-  check=$(sqlite3 "$dir/data/prefs.db" "PRAGMA integrity_check" 2>/dev/null || echo failed)
-  echo "$n $delay $cleared ${stored:-1} $check" >"$dir/result"
+  stored=1 check=ok # killed before the store was made: nothing to lose
+  [ -f "$dir/data/prefs.db" ] && read -r stored check < <(python3 - "$dir/data/prefs.db" <<'PY' 2>/dev/null || echo "1 failed"
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+row = db.execute("SELECT value FROM prefs WHERE key = 'Level'").fetchone()
+print(row[0] if row else 1, db.execute("PRAGMA integrity_check").fetchone()[0])
+PY
+)
+  echo "$n $delay $cleared $stored $check" >"$dir/result"
 }
 
 for ((n = 1; n <= RUNS; ++n)); do
