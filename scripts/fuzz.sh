@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, with the layers instrumented) and runs each for SECONDS
-# (default 60) from its seed corpus, FUZZ_PARALLEL targets at a time (default 1). New inputs go to
+# (default 60) from its seed corpus, FUZZ_PARALLEL targets at a time (default 1); FUZZ_TARGETS="A B"
+# runs only those (names as in fuzz/<Name>Fuzz.cpp). New inputs go to
 # build/fuzz/corpus/<Name>/, logs to build/fuzz/logs/, crashes to build/fuzz/artifacts/.
 # Prints one line per target (runs, coverage, corpus size) and fails when any target found a crash.
 set -euo pipefail
@@ -27,7 +28,7 @@ run_one() {
 names=()
 for source in fuzz/*Fuzz.cpp; do
   name=$(basename "$source" Fuzz.cpp)
-  names+=("$name")
+  if [ -z "${FUZZ_TARGETS:-}" ] || [[ " $FUZZ_TARGETS " == *" $name "* ]]; then names+=("$name"); fi
 done
 
 declare -A pids

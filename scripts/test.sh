@@ -17,6 +17,10 @@ mkdir -p "$SPOTLESS_TEST_OUTPUT"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
 [ $# -gt 0 ] && exit 0
 
+# Every fuzz target for a few seconds from its seeds, on the clang build with the layers instrumented
+# (long runs: scripts/fuzz.sh SECONDS).
+JOBS=$JOBS FUZZ_PARALLEL=$JOBS bash scripts/fuzz.sh 5
+
 OPTIMISED=build/test-release
 cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=ON -DSPOTLESS_BENCH=ON >/dev/null
 cmake --build "$OPTIMISED" -j "$JOBS"

@@ -1,6 +1,7 @@
 // JSON records: declaration order, defaults for missing members, unknown members ignored, errors.
 #include "Engine/Core/Json.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -169,7 +170,7 @@ TEST(Json, IntegersOutsideTheirMembersRangeAreErrorsNotCutToFit) {
     for (const char* text : {R"({"zLevel":4294967297})", R"({"zLevel":-2147483649})", R"({"zLevel":18446744073709551615})"}) {
         std::string error;
         EXPECT_FALSE(FromJsonText<Game>(text, &error).has_value()) << text;
-        EXPECT_EQ(error, "zLevel: value out of range") << text;
+        EXPECT_EQ(error, "zLevel: number out of range") << text;
     }
     EXPECT_EQ(FromJsonText<Game>(R"({"zLevel":-2147483648})")->zLevel, -2147483648);
 }
@@ -218,6 +219,21 @@ TEST(Json, NestingDeeperThanTheCapIsRefusedByEveryReader) {
     const std::string deep = R"({"extra":)" + nested(100000) + R"(,"id":"DE"})";
     EXPECT_FALSE(FromJsonText<Item>(deep).has_value());
     EXPECT_FALSE(Engine::FromJsonTextByMember<Item>(deep).has_value());
+}
+
+// A conversion out of range would be undefined (a double into an int, a float or an enumeration) or
+// would cut the value (64 bits into 32): refused, naming the member.
+TEST(Json, NumbersThatDoNotFitTheirMemberAreRefused) {
+    for (const char* text : {R"({"zLevel":1e12})", R"({"zLevel":4294967296})", R"({"zLevel":-1e300})",
+                             R"({"volume":1e300})", R"({"mode":8.9e55})", R"({"scores":[1,1e12]})",
+                             R"({"best":{"count":2147483648}})"}) {
+        std::string error;
+        EXPECT_FALSE(FromJsonText<Game>(text, &error).has_value()) << text;
+        EXPECT_NE(error.find("number out of range"), std::string::npos) << text << " -> " << error;
+    }
+    const auto edge = FromJsonText<Game>(R"({"zLevel":-2147483648,"volume":3e38,"scores":[2147483647]})");
+    ASSERT_TRUE(edge.has_value()) << "the bounds themselves fit";
+    EXPECT_EQ(edge->zLevel, INT32_MIN);
 }
 
 TEST(Json, NestedRecordsInContainers) {

@@ -258,7 +258,7 @@ TEST_F(SecureStoreTest, ARecordNumberOutOfRangeReadsAsTheMembersDefault) {
     EXPECT_TRUE(player.isNoAds);
     EXPECT_EQ(player.lastVersion, "1.0");
     EXPECT_EQ(player.gold, Tavo::PlayerSecret{}.gold);
-    EXPECT_TRUE(world.Logs().Contains("JSON member 'gold': number out of range, read as the default"));
+    EXPECT_TRUE(world.Logs().Contains("JSON members that do not fit their type keep their defaults: gold"));
 }
 
 TEST_F(SecureStoreTest, EmptyTextIsStoredButReadsAsAbsent) {

@@ -2,7 +2,6 @@
 #include "Engine/Core/Json.h"
 
 #include <fmt/format.h>
-#include "Engine/Core/Logger.h"
 
 namespace Engine {
 
@@ -48,10 +47,6 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
             *error = e.what();
         return std::nullopt;
     }
-}
-
-void JsonDetail::WarnNumberOutOfRange(const char* member) {
-    LogWarning(std::string("JSON member '") + member + "': number out of range, read as the default");
 }
 
 } // namespace Engine

@@ -69,28 +69,7 @@ private:
     std::string m_Message;
 };
 
-// While one is alive (on this thread), a number out of its member's range reads as the member's
-// default with a warning instead of failing the record: stored records use it, so one bad number
-// does not cost the rest of the record. Configuration files refuse such numbers.
-class JsonLenientNumbers {
-public:
-    JsonLenientNumbers() { ++Depth(); }
-    ~JsonLenientNumbers() { --Depth(); }
-    JsonLenientNumbers(const JsonLenientNumbers&) = delete;
-    JsonLenientNumbers& operator=(const JsonLenientNumbers&) = delete;
-    static bool Active() { return Depth() > 0; }
-
-private:
-    static int& Depth() {
-        thread_local int depth = 0;
-        return depth;
-    }
-};
-
 namespace JsonDetail {
-
-// Logs that the member's number was out of range and read as its default (the value is not logged).
-void WarnNumberOutOfRange(const char* member);
 
 // A float as the double whose shortest decimal form equals the float's, so 0.1f is written as 0.1
 // and reads back as exactly 0.1f.
@@ -141,7 +120,9 @@ template <class T> constexpr bool IS_NUMBER_LIST = false;
 template <class E, class A> constexpr bool IS_NUMBER_LIST<std::vector<E, A>> = IS_NUMBER<E>;
 
 template <class T, class BasicJsonType> bool NumbersFit(const BasicJsonType& j) {
-    if constexpr (IS_NUMBER<T>) {
+    if constexpr (std::is_enum_v<T>) { // written as numbers, read through the underlying type
+        return NumbersFit<std::underlying_type_t<T>>(j);
+    } else if constexpr (IS_NUMBER<T>) {
         return !j.is_number() || FitsNumber<T>(j);
     } else if constexpr (IS_NUMBER_LIST<T>) {
         if (j.is_array())
@@ -161,13 +142,8 @@ void ReadMember(const BasicJsonType& j, const char* name, T& out, const T& defau
         out = defaultValue;
         return;
     }
-    if (!NumbersFit<T>(*it)) {
-        if (!JsonLenientNumbers::Active())
-            throw JsonError(name, "number out of range");
-        WarnNumberOutOfRange(name);
-        out = defaultValue;
-        return;
-    }
+    if (!NumbersFit<T>(*it))
+        throw JsonError(name, "number out of range");
     try {
         it->get_to(out);
     } catch (const JsonError& e) {
