@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -322,8 +323,7 @@ void AddMeshToBox(const Engine::Camera& camera, const Engine::MeshRenderer& rend
 }
 
 std::string Describe(const ScreenBox& box) {
-    return "(" + std::to_string(box.lo.x) + ", " + std::to_string(box.lo.y) + ") .. (" + std::to_string(box.hi.x) +
-           ", " + std::to_string(box.hi.y) + ")";
+    return fmt::format("({}, {}) .. ({}, {})", box.lo.x, box.lo.y, box.hi.x, box.hi.y);
 }
 
 struct PhoneScreen {

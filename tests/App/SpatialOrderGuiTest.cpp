@@ -8,6 +8,7 @@
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Renderer.h"
+#include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,8 @@ std::vector<unsigned char> Pixels(const std::filesystem::path& file) {
 
 TEST(SpatialOrderGuiTest, TheSortedMeshDrawsTheSamePictureAsTheGeneratedOne) {
     Testing::TempDir dir;
-    Engine::RuntimeOptions runtime;
-    runtime.dataDir = dir.Path();
-    Engine::WindowOptions window;
-    window.width = 270;
-    window.height = 480;
-    window.virtualTime = true;
-    Engine::WindowHost host(runtime, window);
+    const auto window = Testing::OpenTestWindow(dir.Path(), Engine::GlContextKind::Gl33Core, 270, 480);
+    Engine::WindowHost& host = *window;
     Engine::Renderer::AddTo(host.GetRuntime());
 
     const App::MeshData generated = *App::LevelShapes::Build(App::LevelShapes::Names().front(), 4.5f);

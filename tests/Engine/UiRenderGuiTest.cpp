@@ -8,6 +8,7 @@
 #include "Engine/UI/UIRect.h"
 #include "Engine/UI/UIText.h"
 #include "Support/GlContextName.h"
+#include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@ class UiRenderGuiTest : public ::testing::TestWithParam<Engine::GlContextKind> {
 
 TEST_P(UiRenderGuiTest, LabelTextAppearsInsideItsRectangleOnly) {
     Testing::TempDir dir;
-    Engine::RuntimeOptions runtime;
-    runtime.dataDir = dir.Path();
-    Engine::WindowOptions window;
-    window.width = 270;
-    window.height = 480;
-    window.context = GetParam();
-    window.virtualTime = true;
-    Engine::WindowHost host(runtime, window);
+    const auto window = Testing::OpenTestWindow(dir.Path(), GetParam(), 270, 480);
+    Engine::WindowHost& host = *window;
     ASSERT_EQ(host.DrawableWidth(), 270);
     ASSERT_EQ(host.DrawableHeight(), 480);
 

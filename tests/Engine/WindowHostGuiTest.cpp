@@ -1,6 +1,7 @@
 // The window host under SDL's offscreen driver: a real GL context, cleared and saved as PNG.
 #include "Engine/Host/WindowHost.h"
 #include "Support/GlContextName.h"
+#include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,8 @@ class WindowHostGuiTest : public ::testing::TestWithParam<Engine::GlContextKind>
 
 TEST_P(WindowHostGuiTest, SavesAScreenshotOfTheClearColour) {
     Testing::TempDir dir;
-    Engine::RuntimeOptions runtime;
-    runtime.dataDir = dir.Path();
-    Engine::WindowOptions window;
-    window.width = 180;
-    window.height = 320;
-    window.context = GetParam();
-    window.virtualTime = true;
-    Engine::WindowHost host(runtime, window);
+    const auto window = Testing::OpenTestWindow(dir.Path(), GetParam(), 180, 320);
+    Engine::WindowHost& host = *window;
     const auto file = dir.Path() / "clear.png";
     host.RequestScreenshot(file);
     ASSERT_TRUE(host.Step());
