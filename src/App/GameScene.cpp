@@ -101,8 +101,9 @@ LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progre
 
 } // namespace
 
-// Heavy work for the loading screen: the opening level's meshes and trees, and only those, are waited
-// for; the other levels are built in parallel behind it, each joined when the game first needs it.
+// Heavy work for the loading screen: the opening level's meshes and trees, and only those, are built
+// now. The others are built on demand (a level starts the next one's build on a thread of its own), so
+// only the levels a session reaches take memory, and never several builds' scratch data at once.
 PreparedLevels GameScene::PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress) {
     const std::vector<LevelEntry>& levels = options.levels.levels;
     PreparedLevels prepared(levels.size());
@@ -114,18 +115,23 @@ PreparedLevels GameScene::PrepareLevels(const GameSceneOptions& options, Engine:
     prepared[opening] = {levels[opening], first.get_future().share()};
     for (size_t i = 0; i < levels.size(); ++i)
         if (i != opening)
-            prepared[i] = {levels[i], std::async(std::launch::async, BuildLevel, levels[i], nullptr).share()};
+            prepared[i] = {levels[i], std::async(std::launch::deferred, BuildLevel, levels[i], nullptr).share()};
     return prepared;
 }
 
 namespace {
 
-Engine::Prefab LevelPrefab(const PreparedLevel& level) {
+// The level after it is built behind it, on a thread of its own: the game joins it at that level's start.
+// The prefetch's future waits for that build when it is replaced or dropped.
+Engine::Prefab LevelPrefab(const PreparedLevel& level, const PreparedLevel& next) {
     auto material = std::make_shared<Engine::Material>(Engine::ShaderKind::Grime, WHITE);
+    auto prefetch = std::make_shared<std::future<void>>();
     return Engine::Prefab{level.entry.name, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1),
-                          [level, material](SceneObject& root) {
+                          [level, next = next.build, prefetch, material](SceneObject& root) {
                               // Waits here, at a fixed point of the game, if this level is still being built.
                               const LevelBuild& built = level.build.get();
+                              if (!prefetch->valid())
+                                  *prefetch = std::async(std::launch::async, [next] { next.wait(); });
                               root.SetTag(PlayerController::TARGET_TAG);
                               root.AddComponent<Engine::MeshRenderer>(built.mesh, material);
                               root.AddComponent<Engine::MeshCollider>(built.collider);
@@ -287,8 +293,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     SceneObject& game = scene.CreateObject("GameManager");
     manager = &game.AddComponent<GameManager>();
     manager->winConfetti = confetti.GetHandle<Engine::ParticleEffect>();
-    for (const PreparedLevel& level : levels)
-        manager->objectsToClean.push_back(LevelPrefab(level));
+    for (size_t i = 0; i < levels.size(); ++i)
+        manager->objectsToClean.push_back(LevelPrefab(levels[i], levels[(i + 1) % levels.size()]));
 
     SceneObject& playerObject = scene.CreateObject("Player");
     auto& cleaner = playerObject.AddComponent<Cleaner>();

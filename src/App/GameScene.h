@@ -38,7 +38,8 @@ struct LevelBuild {
 };
 struct PreparedLevel {
     LevelEntry entry;
-    // Ready for the opening level; the others may still be under way on threads of their own.
+    // Ready for the opening level; the others are built by whoever waits for them first (the game
+    // builds the next level behind the current one).
     std::shared_future<LevelBuild> build;
 };
 using PreparedLevels = std::vector<PreparedLevel>;
@@ -49,8 +50,8 @@ public:
     static constexpr int GAME_BUILD_INDEX = 1;
 
     static Engine::SceneDefinition Loading();
-    // The level meshes and their colliders are made in the preparation step, on the loader's worker thread
-    // (the opening level) and on threads of their own behind it (the others).
+    // The level meshes and their colliders: the opening level's in the preparation step, on the loader's
+    // worker thread; each other level's on a thread of its own while the level before it is played.
     static Engine::SceneDefinition Game(GameSceneOptions options);
     // The game scene's preparation step: returns once the opening level is built.
     static PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress);

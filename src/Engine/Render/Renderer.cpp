@@ -41,18 +41,12 @@ out vec3 v_Normal;
 out vec4 v_Color;
 out vec4 v_Secondary;
 out vec3 v_Local;
-out vec3 v_World;
-out float v_Along;
 void main() {
     v_Normal = u_NormalMatrix * a_Normal;
     v_Color = a_Color;
     v_Secondary = a_Secondary;
     v_Local = a_Position;
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    v_World = world.xyz;
-    // World distance along the mesh's own +Z: the water's bands keep their spacing however it is stretched.
-    v_Along = length(mat3(u_Model) * vec3(0.0, 0.0, a_Position.z));
-    gl_Position = u_ViewProjection * world;
+    gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
 }
 )";
 
@@ -61,8 +55,7 @@ in vec3 v_Normal;
 in vec4 v_Color;
 in vec4 v_Secondary;
 in vec3 v_Local;
-in vec3 v_World;
-in float v_Along;
+uniform mat4 u_Model;
 uniform int u_Mode;
 uniform int u_RawColors;
 uniform vec4 u_Color;
@@ -98,10 +91,12 @@ float Fbm(vec3 p) {
     return 0.5 * Noise(p) + 0.3 * Noise(p * 2.03 + 7.1) + 0.2 * Noise(p * 4.01 + 3.7);
 }
 
-vec4 Water(vec3 n) {
-    vec3 toCamera = normalize(u_CameraPosition - v_World);
+vec4 Water(vec3 n, vec3 world) {
+    vec3 toCamera = normalize(u_CameraPosition - world);
     float rim = 1.0 - abs(dot(n, toCamera));
-    float phase = v_Along * 1.4 - u_Time * u_ScrollSpeed;
+    // World distance along the mesh's own +Z: the water's bands keep their spacing however it is stretched.
+    float along = length(mat3(u_Model) * vec3(0.0, 0.0, v_Local.z));
+    float phase = along * 1.4 - u_Time * u_ScrollSpeed;
     float bands = smoothstep(0.55, 1.0, 0.5 + 0.5 * sin(phase * 6.2831853));
     float ripples = 0.5 + 0.5 * sin(phase * 17.0 + v_Local.x * 40.0);
     vec3 color = mix(u_Color.rgb, vec3(1.0), 0.45 * bands + 0.15 * ripples + 0.35 * rim);
@@ -136,11 +131,14 @@ void main() {
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing)
         n = -n;
-    vec4 color = u_Mode == 3 ? Water(n) : albedo;
+    // The world position comes from the local one here rather than as a varying of its own: every
+    // varying adds to what a software rasteriser stores per binned triangle.
+    vec3 world = (u_Model * vec4(v_Local, 1.0)).xyz;
+    vec4 color = u_Mode == 3 ? Water(n, world) : albedo;
     if (u_Mode == 0 || u_Mode == 1)
         color.rgb *= u_Ambient + u_LightColor * max(dot(n, u_ToLight), 0.0);
     if (u_FogRange.y > u_FogRange.x) {
-        float fog = smoothstep(u_FogRange.x, u_FogRange.y, distance(v_World, u_CameraPosition) - u_FogOffset);
+        float fog = smoothstep(u_FogRange.x, u_FogRange.y, distance(world, u_CameraPosition) - u_FogOffset);
         color.rgb = mix(color.rgb, u_FogColor.rgb, fog);
     }
     o_Color = color;
