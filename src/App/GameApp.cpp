@@ -287,7 +287,7 @@ int GameApp::Run(const CommandLine& options) {
     if (ec) {
         std::fprintf(stderr, "spotless: cannot create the data folder %s: %s\n", runtimeOptions.dataDir.c_str(),
                      ec.message().c_str());
-        return 1;
+        return EXIT_USAGE;
     }
     // Checked once the data folder exists: the picture may go there.
     if (const std::string problem = options.screenshot.empty() ? "" : ScreenshotFileProblem(options.screenshot);

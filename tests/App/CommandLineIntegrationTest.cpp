@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "spotless: --seed: expected a whole number from 0 to 4294967295" + HINT},
         UsageCase{"ScreenshotInAMissingFolder", "--headless --screenshot /no/such/dir/x.png --data-dir '" + BUILD_DIR + "/cli-data'",
                   "spotless: --screenshot: cannot write /no/such/dir/x.png: the folder /no/such/dir does not exist"},
+        UsageCase{"DataFolderUnderAFile", "--headless --data-dir /dev/null/spotless",
+                  "spotless: cannot create the data folder /dev/null/spotless: Not a directory"},
         UsageCase{"ProgressWithoutScreenshot", "--autoplay 1 --screenshot-at-progress 40",
                   "spotless: --screenshot-at-progress requires --screenshot" + HINT},
         UsageCase{"UnknownOption", "--fast", "spotless: The following argument was not expected: --fast" + HINT},
