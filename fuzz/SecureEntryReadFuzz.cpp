@@ -1,7 +1,8 @@
 // Fuzz target: reading a protected entry whose stored text is arbitrary. The first byte picks how the
 // rest is used: as the stored text itself, or as a plain payload encrypted with the store's key (so
 // the checks after decryption are reached too). Reading must never crash; whatever reads back must
-// be exactly what writing that value stores; HasKey must agree with the read.
+// be exactly what writing that value stores (but for Base64 line breaks and spaces, which reading
+// skips); HasKey must agree with the read.
 #include "Services/EncryptedPrefsUtil.h"
 #include "Services/SecurityPlayerPrefs.h"
 
@@ -77,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixture.prefs->SetString(scheme.StoredKeyName("entry"), stored);
     const std::optional<std::string> value = scheme.ReadString("entry");
     if (value) {
-        if (!Engine::Crypto::IsValidUtf8(*value) || scheme.EncryptValue(*value) != stored)
+        // Reading skips the line breaks and spaces of a wrapped Base64 text; writing never adds them.
+        std::string written = stored;
+        std::erase_if(written, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+        if (!Engine::Crypto::IsValidUtf8(*value) || scheme.EncryptValue(*value) != written)
             __builtin_trap();
     }
     if (scheme.HasKey("entry") != (value && !value->empty()))
