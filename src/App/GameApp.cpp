@@ -36,7 +36,6 @@
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -187,24 +186,12 @@ struct SimulationSettings {
     static SimulationSettings Read(const Engine::Settings& settings);
 };
 
-// A whole-number setting from `min` to `max`; nothing when absent.
-std::optional<long long> WholeSetting(const Engine::Settings& settings, const std::string& field, long long min,
-                                      long long max) {
-    if (!settings.Has(field))
-        return std::nullopt;
-    const double value = settings.Number(field, 0);
-    if (value != std::floor(value) || value < static_cast<double>(min) || value > static_cast<double>(max))
-        throw Engine::SettingsError(settings.File().string() + ": field '" + field + "' must be a whole number from " +
-                                    std::to_string(min) + " to " + std::to_string(max));
-    return static_cast<long long>(value);
-}
-
 SimulationSettings SimulationSettings::Read(const Engine::Settings& settings) {
     SimulationSettings simulation;
-    if (auto seed = WholeSetting(settings, "random.seed", 0, UINT32_MAX))
+    if (auto seed = settings.WholeNumber("random.seed", 0, UINT32_MAX))
         simulation.seed = static_cast<uint32_t>(*seed);
     // About 1970 to 3000: what the store's dates can hold.
-    simulation.clockStartUnixSeconds = WholeSetting(settings, "headless.clockStartUnixSeconds", 0, 32'503'680'000);
+    simulation.clockStartUnixSeconds = settings.WholeNumber("headless.clockStartUnixSeconds", 0, 32'503'680'000);
     return simulation;
 }
 

@@ -46,6 +46,25 @@ TEST(SettingsTest, WrongTypesAndMissingRequiredFieldsNameTheFileAndField) {
     EXPECT_THROW(settings.Integer("flag", 0), Engine::SettingsError);
 }
 
+// Wider than an int (a seed, a Unix time): whole, in range, and an environment value refused by name.
+TEST(SettingsTest, WholeNumbersBeyondIntRange) {
+    const Engine::Settings settings("settings.json", nlohmann::ordered_json::parse(
+                                                         R"({"seed": 4294967295, "half": 2.5, "big": 4294967296})"));
+    EXPECT_EQ(settings.WholeNumber("seed", 0, UINT32_MAX), 4294967295LL);
+    EXPECT_EQ(settings.WholeNumber("absent", 0, UINT32_MAX), std::nullopt);
+    EXPECT_THROW(settings.WholeNumber("half", 0, UINT32_MAX), Engine::SettingsError);
+    EXPECT_THROW(settings.WholeNumber("big", 0, UINT32_MAX), Engine::SettingsError);
+    ::setenv("SPOTLESS_SEED", "-1", 1);
+    try {
+        settings.WholeNumber("seed", 0, UINT32_MAX);
+        FAIL() << "-1 is below the range";
+    } catch (const Engine::SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("SPOTLESS_SEED: '-1' must be a whole number from 0 to 4294967295", 0), 0u)
+            << e.what();
+    }
+    ::unsetenv("SPOTLESS_SEED");
+}
+
 TEST(SettingsTest, MissingOrMalformedFilesAreErrors) {
     Testing::TempDir dir;
     EXPECT_THROW(Engine::Settings::Load(dir.Path() / "absent.json"), Engine::SettingsError);

@@ -177,19 +177,13 @@ template <class T> bool NumberFromText(const std::string& text, T& out) {
 
 // An integral number: integers in range, a float without fraction in range, a text holding one.
 template <class T, class BasicJsonType> bool IntegerFrom(const BasicJsonType& value, T& out) {
-    if (value.is_number_integer() || value.is_number_unsigned()) {
+    if (value.is_number()) {
+        // A fraction is no integer; NaN fails the test too. FitsNumber takes care of the range.
+        if (value.is_number_float() && std::trunc(value.template get<double>()) != value.template get<double>())
+            return false;
         if (!FitsNumber<T>(value))
             return false;
         out = value.template get<T>();
-        return true;
-    }
-    if (value.is_number_float()) {
-        const double d = value.template get<double>();
-        const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
-        const double lowest = std::is_signed_v<T> ? -limit : 0.0;
-        if (std::trunc(d) != d || d < lowest || d >= limit)
-            return false;
-        out = static_cast<T>(d);
         return true;
     }
     return value.is_string() && NumberFromText(value.template get<std::string>(), out);

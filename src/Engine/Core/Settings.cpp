@@ -133,6 +133,14 @@ std::optional<double> Settings::ReadNumber(std::string_view path, double min, do
     return node->get<double>();
 }
 
+std::optional<long long> Settings::WholeNumber(std::string_view path, long long min, long long max) const {
+    const auto lo = static_cast<double>(min), hi = static_cast<double>(max);
+    const auto value = ReadNumber(path, lo, hi, true, Expected("a whole number", lo, hi, -DBL_MAX, DBL_MAX));
+    if (!value)
+        return std::nullopt;
+    return static_cast<long long>(*value); // in range already, so the cast is defined
+}
+
 bool Settings::Bool(std::string_view path, bool fallback) const {
     if (auto env = FromEnvironment(path)) {
         if (*env == "1" || *env == "true")

@@ -33,6 +33,8 @@ public:
     // environment that is refused is blamed on the variable, not on the file.
     double Number(std::string_view path, double fallback, double min, double max) const;
     int Integer(std::string_view path, int fallback, int min, int max) const;
+    // A whole number in [min, max] wider than an int (seeds, Unix times); nothing when absent.
+    std::optional<long long> WholeNumber(std::string_view path, long long min, long long max) const;
     bool Bool(std::string_view path, bool fallback) const;
     std::string String(std::string_view path, const std::string& fallback) const;
     // As String, but absent is an error too.
