@@ -10,6 +10,7 @@
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/Prefab.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Worker.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CollisionMesh.h"
 #include "Engine/Physics/MeshCollider.h"
@@ -121,17 +122,17 @@ PreparedLevels GameScene::PrepareLevels(const GameSceneOptions& options, Engine:
 
 namespace {
 
-// The level after it is built behind it, on a thread of its own: the game joins it at that level's start.
-// The prefetch's future waits for that build when it is replaced or dropped.
+// The level after it is built behind it, on a worker: the game joins it at that level's start.
+// The prefetch's worker waits for that build when it is dropped.
 Engine::Prefab LevelPrefab(const PreparedLevel& level, const PreparedLevel& next) {
     auto material = std::make_shared<Engine::Material>(Engine::ShaderKind::Grime, WHITE);
-    auto prefetch = std::make_shared<std::future<void>>();
+    auto prefetch = std::make_shared<Engine::Worker>();
     return Engine::Prefab{level.entry.name, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1),
                           [level, next = next.build, prefetch, material](SceneObject& root) {
                               // Waits here, at a fixed point of the game, if this level is still being built.
                               const LevelBuild& built = level.build.get();
-                              if (!prefetch->valid())
-                                  *prefetch = std::async(std::launch::async, [next] { next.wait(); });
+                              if (!prefetch->Joinable())
+                                  prefetch->Start([next] { next.wait(); });
                               root.SetTag(PlayerController::TARGET_TAG);
                               root.AddComponent<Engine::MeshRenderer>(built.mesh, material);
                               root.AddComponent<Engine::MeshCollider>(built.collider);

@@ -41,10 +41,10 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
         return;
     }
     // A finished worker from an earlier Init is joined before the next one starts.
-    if (m_Worker.joinable()) {
-        std::thread finished = std::move(m_Worker);
+    if (m_Worker.Joinable()) {
+        Engine::Worker finished = std::move(m_Worker);
         lock.unlock();
-        finished.join();
+        finished.Join();
         lock.lock();
     }
     m_InFlight = true;
@@ -54,12 +54,14 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     m_Handlers.push_back(std::move(onInitComplete));
     const double delay = std::clamp(m_Settings.initDelaySeconds, 0.0, 86400.0);
     const bool succeeds = m_Settings.initSucceeds;
-    m_Worker = std::thread([this, delay, succeeds] {
+    m_Worker.Start([this, delay, succeeds] {
         std::vector<InitCompleteHandler> handlers;
         {
             std::unique_lock workerLock(m_Mutex);
-            m_Wake.wait_for(workerLock, std::chrono::duration<double>(delay),
-                            [this] { return m_ReleaseNow || m_Stop; });
+            // Where workers run on the main thread, the delay is not simulated: nothing may block there.
+            if (Engine::Worker::HasThreads())
+                m_Wake.wait_for(workerLock, std::chrono::duration<double>(delay),
+                                [this] { return m_ReleaseNow || m_Stop; });
             if (m_Stop) {
                 m_Handlers.clear();
                 m_InFlight = false;
@@ -128,15 +130,15 @@ void FacebookSdk::Shutdown() {
 }
 
 void FacebookSdk::JoinWorker() {
-    std::thread worker;
+    Engine::Worker worker;
     {
         std::lock_guard lock(m_Mutex);
         worker = std::move(m_Worker);
     }
-    if (worker.joinable() && worker.get_id() != std::this_thread::get_id())
-        worker.join();
-    else if (worker.joinable())
-        worker.detach(); // a handler shutting its own SDK down: it ends right after returning
+    if (worker.IsCurrentJob())
+        worker.Detach(); // a handler shutting its own SDK down: it ends right after returning
+    else
+        worker.Join();
 }
 
 void FacebookSdk::Reset() {

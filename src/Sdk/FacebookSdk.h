@@ -1,7 +1,8 @@
-// Stand-in for the Facebook SDK: initialisation on a worker thread, app activation, app events.
+// Stand-in for the Facebook SDK: initialisation on a worker, app activation, app events.
 #pragma once
 
 #include "Engine/Core/Json.h"
+#include "Engine/Core/Worker.h"
 #include "Sdk/FacebookSettings.h"
 #include "Sdk/SdkEventLog.h"
 
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Sdk {
@@ -68,7 +68,7 @@ private:
     std::condition_variable m_Wake;
     std::condition_variable m_Done;
     FacebookSettings m_Settings;
-    std::thread m_Worker;
+    Engine::Worker m_Worker;
     std::vector<InitCompleteHandler> m_Handlers; // of the initialisation in flight, in call order
     bool m_InFlight = false;
     bool m_ReleaseNow = false;

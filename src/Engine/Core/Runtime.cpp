@@ -300,9 +300,10 @@ std::shared_ptr<AsyncSceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
     if (definition.prepare) {
         AsyncSceneLoad* raw = load.get();
         auto prepare = definition.prepare;
-        if (m_Options.lockstepWorkers)
+        // Lockstep needs the preparation on a thread of its own: it waits for the main thread's steps.
+        if (m_Options.lockstepWorkers && Worker::HasThreads())
             raw->m_Progress.SetLockstep();
-        raw->m_Worker = std::thread([raw, prepare] {
+        raw->m_Worker.Start([raw, prepare] {
             try {
                 raw->m_Result = prepare(raw->m_Progress);
             } catch (const std::exception& e) {
@@ -384,8 +385,7 @@ void Runtime::LoadSceneNow(int buildIndex) {
 void Runtime::SwitchScene() {
     if (m_AsyncLoad && m_AsyncLoad->IsPrepared() && m_AsyncLoad->m_AllowActivation) {
         auto load = std::move(m_AsyncLoad);
-        if (load->m_Worker.joinable())
-            load->m_Worker.join();
+        load->m_Worker.Join();
         m_PendingLoad.reset();
         BuildScene(load->m_BuildIndex, load->m_Result);
         load->m_Done = true;

@@ -58,8 +58,7 @@ void SceneLoadProgress::Release() {
 
 AsyncSceneLoad::~AsyncSceneLoad() {
     m_Progress.Release();
-    if (m_Worker.joinable())
-        m_Worker.join();
+    m_Worker.Join();
 }
 
 float AsyncSceneLoad::Progress() const {

@@ -1,12 +1,13 @@
 // Scene definitions by build index, and the state of an asynchronous scene load.
 #pragma once
 
+#include "Engine/Core/Worker.h"
+
 #include <any>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace Engine {
 
@@ -48,7 +49,7 @@ private:
 
 struct SceneDefinition {
     std::string name;
-    // Optional heavy work (meshes, colliders) run on a worker thread for asynchronous loads, and inline for
+    // Optional heavy work (meshes, colliders) run on a worker for asynchronous loads, and inline for
     // immediate ones. It must not touch scene objects. Its result is handed to `build`.
     std::function<std::any(SceneLoadProgress&)> prepare;
     // Creates the scene's objects on the main thread. Nothing wakes until it returns.
@@ -79,7 +80,7 @@ private:
     bool m_Done = false;
     SceneLoadProgress m_Progress;
     std::any m_Result;
-    std::thread m_Worker;
+    Worker m_Worker;
 };
 
 } // namespace Engine

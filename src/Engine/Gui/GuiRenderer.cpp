@@ -2,10 +2,10 @@
 #include "Engine/Gui/GuiRenderer.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Render/Gl.h"
 #include "Engine/UI/Texture2D.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <cstddef>

@@ -1,7 +1,8 @@
 // Fence sync objects per presented frame.
 #include "Engine/Host/FrameFences.h"
 
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
+
 
 #include <algorithm>
 #include <cstdint>

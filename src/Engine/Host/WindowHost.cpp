@@ -2,9 +2,9 @@
 #include "Engine/Host/WindowHost.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Render/Gl.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cerrno>

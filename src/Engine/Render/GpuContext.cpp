@@ -1,8 +1,9 @@
 // GL context generations and the shader prologue for the context kind.
 #include "Engine/Render/GpuContext.h"
 
+#include "Engine/Render/Gl.h"
+
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 namespace Engine {
 
@@ -17,7 +18,7 @@ bool GpuContext::HasCurrent() {
 uint64_t GpuContext::Open() {
     ++s_Generation;
     s_Open = true;
-    s_Desktop = epoxy_is_desktop_gl();
+    s_Desktop = GlIsDesktop();
     return s_Generation;
 }
 

@@ -1,10 +1,10 @@
 // Uploads a mesh to GL buffers; colour changes go through glBufferSubData for the changed ranges only.
 #include "Engine/Render/GpuMesh.h"
 
+#include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 #include "Engine/Render/Mesh.h"
 
-#include <epoxy/gl.h>
 
 #include <vector>
 

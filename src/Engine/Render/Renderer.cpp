@@ -5,6 +5,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 #include "Engine/Render/GpuMesh.h"
 #include "Engine/Render/Material.h"
@@ -12,7 +13,6 @@
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/Shader.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>

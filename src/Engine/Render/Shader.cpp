@@ -2,9 +2,9 @@
 #include "Engine/Render/Shader.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 
-#include <epoxy/gl.h>
 
 #include <vector>
 

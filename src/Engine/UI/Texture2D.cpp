@@ -1,8 +1,9 @@
 // RGBA textures: pixel storage, lazy GL upload and procedural shapes.
 #include "Engine/UI/Texture2D.h"
 
+#include "Engine/Render/Gl.h"
+
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
