@@ -1,4 +1,4 @@
-// Command line, start-up and the choice of host.
+// The command line, the game data and the systems every run has; Run is the build's own.
 #pragma once
 
 #include "App/GameScene.h"
@@ -34,7 +34,10 @@ struct CommandLine {
 
 class GameApp {
 public:
+    // Reads the command line (in the browser: the page's address parameters) and runs what it asks.
     static int Main(int argc, char** argv);
+    // Runs the game on this build's host: on the desktop a window or a headless run, returning its exit
+    // code; in the browser the page's canvas, whose main loop goes on after this returns.
     static int Run(const CommandLine& options);
 
     // The data the game scene is built from: services and game configuration, the level list.
