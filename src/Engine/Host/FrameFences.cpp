@@ -3,7 +3,6 @@
 
 #include "Engine/Render/Gl.h"
 
-
 #include <algorithm>
 #include <cstdint>
 

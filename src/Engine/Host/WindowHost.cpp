@@ -99,8 +99,10 @@ WindowHost::WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOption
         }
     }
     m_Context = context;
-    m_FrameFences = std::make_unique<FrameFences>();
-    SDL_GL_SetSwapInterval(m_Options.virtualTime ? 0 : 1);
+    if (!m_Options.pacedByPage) {
+        m_FrameFences = std::make_unique<FrameFences>();
+        SDL_GL_SetSwapInterval(m_Options.virtualTime ? 0 : 1);
+    }
     SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
     SDL_StartTextInput();
 
@@ -170,10 +172,12 @@ void WindowHost::PumpEvents() {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_HIDDEN:
                 m_Runtime->App().SetFocused(false);
                 m_Runtime->SetPaused(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_SHOWN:
                 m_Runtime->App().SetFocused(true);
                 m_Runtime->SetPaused(false);
                 break;
@@ -226,10 +230,18 @@ bool WindowHost::Step() {
     }
     if (draw) {
         SDL_GL_SwapWindow(m_Window);
-        m_FrameFences->FramePresented();
+        if (m_FrameFences)
+            m_FrameFences->FramePresented();
     }
-    CapFrameRate();
+    if (!m_Options.pacedByPage)
+        CapFrameRate();
     return !m_Runtime->App().QuitRequested();
+}
+
+void WindowHost::Resize(int width, int height) {
+    SDL_SetWindowSize(m_Window, width, height);
+    SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
+    m_Runtime->App().SetScreenSize(m_DrawableWidth, m_DrawableHeight);
 }
 
 int WindowHost::Run(int maxFrames) {

@@ -1,5 +1,6 @@
 // The window host: an SDL2 window in portrait with an OpenGL 3.3 core or OpenGL ES 3.0 context, a frame
-// cap, mouse and touch mapped to one pointer, keys, focus loss as pause and closing as quit.
+// cap, mouse and touch mapped to one pointer, keys, focus loss or a hidden window as pause and closing
+// as quit.
 #pragma once
 
 #include "Engine/Core/Clock.h"
@@ -28,6 +29,9 @@ struct WindowOptions {
     double frameSeconds = 1.0 / 60.0;
     // Draw only the frames that are saved as screenshots (an offline run that nobody watches).
     bool renderOnlyCaptures = false;
+    // The page showing the frames paces them (a browser's animation frames): no frame cap, no fences,
+    // and the swap interval is the page's.
+    bool pacedByPage = false;
 };
 
 class WindowHost {
@@ -47,6 +51,8 @@ public:
 
     // Handles window events, runs one frame and presents it. False once the application quit.
     bool Step();
+    // Gives the window (and its drawable) a new size in pixels.
+    void Resize(int width, int height);
     // Runs frames until quit (or `maxFrames` when positive). Returns frames run.
     int Run(int maxFrames = 0);
     // Saves the next presented frame (the one drawn by the next Step) as PNG.

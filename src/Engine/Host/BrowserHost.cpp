@@ -1,0 +1,78 @@
+// The browser host.
+#include "Engine/Host/BrowserHost.h"
+
+#include "Engine/Core/Logger.h"
+#include "Engine/Core/Worker.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+// Past this many device pixels per CSS pixel the picture looks no sharper on a phone, and costs more.
+constexpr double MAX_PIXEL_RATIO = 2.0;
+
+// The canvas's laid-out size in device pixels; false when the page has not laid it out.
+bool CanvasPixels(int& width, int& height) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth < 1 ||
+        cssHeight < 1)
+        return false;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO);
+    width = static_cast<int>(std::lround(cssWidth * ratio));
+    height = static_cast<int>(std::lround(cssHeight * ratio));
+    return true;
+}
+
+struct MainLoop {
+    std::function<bool()> frame;
+    std::function<void()> done;
+};
+
+void RunFrame(void* argument) {
+    auto* loop = static_cast<MainLoop*>(argument);
+    if (loop->frame())
+        return;
+    emscripten_cancel_main_loop();
+    std::function<void()> done = std::move(loop->done);
+    delete loop;
+    if (done)
+        done();
+}
+
+} // namespace
+
+BrowserHost::BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOptions) {
+    CanvasPixels(windowOptions.width, windowOptions.height);
+    windowOptions.pacedByPage = true;
+    windowOptions.context = GlContextKind::Gles30;
+    m_Window = std::make_unique<WindowHost>(std::move(runtimeOptions), std::move(windowOptions));
+}
+
+void BrowserHost::FollowCanvasSize() {
+    int width = 0, height = 0;
+    // SDL sizes the canvas's drawing buffer only; the page keeps laying it out at its own size.
+    if (CanvasPixels(width, height) && (width != m_Window->DrawableWidth() || height != m_Window->DrawableHeight()))
+        m_Window->Resize(width, height);
+}
+
+bool BrowserHost::Step() {
+    FollowCanvasSize();
+    const bool running = m_Window->Step();
+    Worker::RunPendingJobs();
+    return running;
+}
+
+void BrowserHost::RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
+    // Zero frames per second: once per animation frame, which the browser stops while the tab is hidden.
+    emscripten_set_main_loop_arg(RunFrame, new MainLoop{std::move(frame), std::move(done)}, 0, false);
+}
+
+} // namespace Engine

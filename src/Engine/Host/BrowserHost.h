@@ -1,0 +1,34 @@
+// The browser host: the game on the page's canvas. SDL's window there is the canvas with a WebGL 2
+// (OpenGL ES 3.0) context; the page's animation frames drive the frames; the canvas's drawing buffer
+// follows the size the page lays it out at; a hidden tab pauses the game as a lost focus does.
+#pragma once
+
+#include "Engine/Host/WindowHost.h"
+
+#include <functional>
+#include <memory>
+
+namespace Engine {
+
+class BrowserHost {
+public:
+    // The canvas at the page's size (WindowOptions' size is used only where the page gives none).
+    BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOptions);
+
+    Runtime& GetRuntime() { return m_Window->GetRuntime(); }
+    VirtualClock* GetVirtualClock() const { return m_Window->GetVirtualClock(); }
+
+    // Follows the canvas's size, runs one frame, then the jobs workers started. False once the app quit.
+    bool Step();
+
+    // Hands the frames to the page and returns at once: `frame` runs once per animation frame until it
+    // returns false; then `done` runs and the loop ends.
+    static void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
+
+private:
+    void FollowCanvasSize();
+
+    std::unique_ptr<WindowHost> m_Window;
+};
+
+} // namespace Engine
