@@ -1,12 +1,10 @@
-// Fuzz target: the HTTP client's header and body callbacks over arbitrary chunks. The body never
+// Fuzz target: the HTTP receiver's header-line and body intake over arbitrary chunks. The body never
 // passes its cap, holds exactly the chunks taken, and refusing a chunk marks the body too large;
 // the kept status line is the last "HTTP/" line without its line end.
 // Input: two bytes of cap (in units of 16 bytes), then chunks, each a kind byte (odd: header line,
 // even: body) and a length byte before its bytes.
 #include "Engine/Net/HttpReceiver.h"
 #include "FuzzInput.h"
-
-#include <curl/curl.h>
 
 #include <string>
 
@@ -23,15 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string chunk(reinterpret_cast<const char*>(data + at + 2), length);
         at += 2 + length;
         if (header) {
-            if (Engine::HttpReceiver::OnHeader(chunk.data(), 1, chunk.size(), &receiver) != chunk.size())
-                __builtin_trap();
+            receiver.TakeHeaderLine(chunk);
             continue;
         }
-        const size_t answer = Engine::HttpReceiver::OnBody(chunk.data(), 1, chunk.size(), &receiver);
-        if (answer == chunk.size()) {
+        if (receiver.TakeBody(chunk)) {
             taken += chunk;
-        } else if (answer != CURL_WRITEFUNC_ERROR || !receiver.bodyTooLarge ||
-                   taken.size() + chunk.size() <= receiver.maxBodyBytes) {
+        } else if (!receiver.bodyTooLarge || taken.size() + chunk.size() <= receiver.maxBodyBytes) {
             __builtin_trap();
         }
         if (receiver.body != taken || receiver.body.size() > receiver.maxBodyBytes)

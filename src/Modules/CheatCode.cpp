@@ -3,6 +3,7 @@
 #include "Modules/CheatCode.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Core/NumberChars.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Settings.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -48,9 +48,8 @@ std::optional<float> ParseDecimal(const std::string& text) {
     const char* end = begin + trimmed.size();
     if (*begin == '+')
         ++begin;
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+    const std::optional<float> value = Engine::ParseFloat(std::string_view(begin, end));
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

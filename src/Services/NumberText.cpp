@@ -1,5 +1,7 @@
-// Decimal number texts on std::to_chars / std::from_chars.
+// Decimal number texts on std::from_chars for whole numbers and on the engine's number texts for floats.
 #include "Services/NumberText.h"
+
+#include "Engine/Core/NumberChars.h"
 
 #include <charconv>
 #include <system_error>
@@ -20,11 +22,7 @@ template <class T> std::optional<T> ParseWhole(std::string_view text) {
 } // namespace
 
 std::string NumberText::FromFloat(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    if (ec != std::errc())
-        return "0";
-    return std::string(buffer, end);
+    return Engine::ShortestChars(value);
 }
 
 std::optional<int> NumberText::ParseInt(std::string_view text) {
@@ -36,8 +34,8 @@ std::optional<std::int64_t> NumberText::ParseInt64(std::string_view text) {
 }
 
 std::optional<float> NumberText::ParseFloat(std::string_view text) {
-    // from_chars accepts "infinity" and "nan(...)" too; that is harmless, they read as what they say.
-    return ParseWhole<float>(text);
+    // "infinity" and "nan(...)" are read too; that is harmless, they read as what they say.
+    return Engine::ParseFloat(text);
 }
 
 std::optional<std::int64_t> NumberText::ParseUnsignedInt64(std::string_view text) {

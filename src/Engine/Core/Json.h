@@ -35,6 +35,8 @@
 // nullopt and a message.
 #pragma once
 
+#include "Engine/Core/NumberChars.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -74,12 +76,7 @@ namespace JsonDetail {
 // A float as the double whose shortest decimal form equals the float's, so 0.1f is written as 0.1
 // and reads back as exactly 0.1f.
 inline double FloatToJsonDouble(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
-    if (ec != std::errc())
-        return static_cast<double>(value);
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    return ParseDouble(ShortestChars(value)).value_or(static_cast<double>(value));
 }
 
 template <class BasicJsonType> void RequireObject(const BasicJsonType& j) {
@@ -170,9 +167,20 @@ concept ReadableByMember = requires(const BasicJsonType& j, T& v, MemberSkips& s
 };
 
 template <class T> bool NumberFromText(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && stop == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        std::optional<T> value;
+        if constexpr (std::is_same_v<T, float>)
+            value = ParseFloat(text);
+        else
+            value = ParseDouble(text);
+        if (value)
+            out = *value;
+        return value.has_value();
+    } else {
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && stop == end;
+    }
 }
 
 // An integral number: integers in range, a float without fraction in range, a text holding one.

@@ -13,7 +13,8 @@
 // functions taking their arguments by value: a lambda coroutine's captures die with the lambda.
 #pragma once
 
-#include <coroutine>
+#include "Engine/Core/Coroutine.h"
+
 #include <exception>
 #include <functional>
 #include <memory>

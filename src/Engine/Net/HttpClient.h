@@ -1,4 +1,5 @@
-// Non-blocking HTTP GET on libcurl's multi interface, pumped once per frame by the engine.
+// Non-blocking HTTP GET, pumped once per frame by the engine. The transfers themselves are the
+// build's back end: libcurl's multi interface on the desktop, the browser's fetch in the browser.
 #pragma once
 
 #include "Engine/Core/Settings.h"
@@ -8,15 +9,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
-
-// libcurl's own opaque multi handle type, declared exactly as curl.h does so this header stays free
-// of curl's macros.
-typedef void CURLM;
 
 namespace Engine {
 
 struct HttpOptions {
+    // A browser has no connect timeout of its own: there the total timeout bounds the connection too.
     double connectTimeoutSeconds = 10;
     double totalTimeoutSeconds = 30;
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
@@ -24,6 +21,9 @@ struct HttpOptions {
     // The "http" section: timeouts from 1 s to 10 min, a body cap from 1 KiB to 1 GiB. Throws
     // SettingsError naming the field (or the environment variable) and the range.
     static HttpOptions FromSettings(const Settings& settings);
+    // A timeout in whole milliseconds, at least 1: both back ends read 0 as "no limit", and every
+    // request must have one.
+    static long ToMilliseconds(double seconds);
 };
 
 // Main thread only. Get starts a transfer and returns at once; Poll (once per frame) moves every
@@ -37,15 +37,16 @@ public:
 
     // Never blocks. A bad address gives a request that is already done with an error.
     std::shared_ptr<HttpRequest> Get(std::string url);
-    // Drives curl without waiting and completes finished requests. Transfers whose request was
-    // cancelled or dropped by every holder are let go here.
+    // Moves transfers on without waiting and completes finished requests, in the order they finished.
+    // Transfers whose request was cancelled or dropped by every holder are let go here.
     void Poll();
-    // Transfers curl still holds (a cancelled or dropped one counts until the next Poll).
-    std::size_t ActiveCount() const { return m_Transfers.size(); }
+    // Transfers the back end still holds (a cancelled or dropped one counts until the next Poll).
+    std::size_t ActiveCount() const;
     // Completes every request in flight as cancelled and lets go of its transfer at once.
     void CancelAll();
 
-    // For command-line tools: waits (on curl's sockets, not by spinning) until the request is done.
+    // For command-line tools: waits (on the sockets, not by spinning) until the request is done. A
+    // browser's main thread cannot wait: there it returns an error result at once.
     HttpResult GetBlocking(const std::string& url);
 
     // Applies to requests started afterwards.
@@ -53,13 +54,17 @@ public:
     const HttpOptions& Options() const { return m_Options; }
 
 private:
-    struct Transfer;
-    void Finish(Transfer& transfer, int curlCode);
-    void Discard(const Transfer* transfer);
+    // The transfers in flight and what the back end needs to run them; each back end defines it.
+    struct Backend;
+
+    // Hands a request whose address passed the shared checks to the back end. Empty when its transfer
+    // is under way, else why it could not start.
+    std::string Start(const std::shared_ptr<HttpRequest>& request);
+    // For the back end: completing is reserved to the client.
+    static void Complete(HttpRequest& request, HttpResult result) { request.Complete(std::move(result)); }
 
     HttpOptions m_Options;
-    CURLM* m_Multi = nullptr;
-    std::vector<std::unique_ptr<Transfer>> m_Transfers;
+    std::unique_ptr<Backend> m_Backend;
 };
 
 } // namespace Engine

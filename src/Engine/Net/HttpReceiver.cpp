@@ -1,9 +1,7 @@
-// Receiving a transfer's body and headers.
+// Receiving a transfer's body and status line, and the result made of them.
 #include "Engine/Net/HttpReceiver.h"
 
-#include <curl/curl.h>
-
-#include <string_view>
+#include <fmt/format.h>
 
 namespace Engine {
 
@@ -18,25 +16,26 @@ std::string_view TrimLineEnd(std::string_view line) {
 
 } // namespace
 
-std::size_t HttpReceiver::OnBody(char* data, std::size_t size, std::size_t count, void* receiver) {
-    auto* self = static_cast<HttpReceiver*>(receiver);
-    const std::size_t bytes = size * count;
-    if (bytes > self->maxBodyBytes - self->body.size()) {
-        self->bodyTooLarge = true;
-        return CURL_WRITEFUNC_ERROR;
+bool HttpReceiver::TakeBody(std::string_view bytes) {
+    if (!FitsCap(body.size() + static_cast<std::uint64_t>(bytes.size()))) {
+        return false;
     }
-    self->body.append(data, bytes);
-    return bytes;
+    body.append(bytes);
+    return true;
 }
 
-std::size_t HttpReceiver::OnHeader(char* data, std::size_t size, std::size_t count, void* receiver) {
-    auto* self = static_cast<HttpReceiver*>(receiver);
-    const std::size_t bytes = size * count;
-    const std::string_view line(data, bytes);
+void HttpReceiver::TakeHeaderLine(std::string_view line) {
     if (line.starts_with("HTTP/")) {
-        self->statusLine = TrimLineEnd(line);
+        statusLine = TrimLineEnd(line);
     }
-    return bytes;
+}
+
+bool HttpReceiver::FitsCap(std::uint64_t bytes) {
+    if (bytes <= maxBodyBytes) {
+        return true;
+    }
+    bodyTooLarge = true;
+    return false;
 }
 
 bool HttpReceiver::StatusLineNames(long status) const {
@@ -48,6 +47,23 @@ bool HttpReceiver::StatusLineNames(long status) const {
     const std::string_view rest = line.substr(space + 1);
     const std::string code = std::to_string(status);
     return rest.substr(0, code.size()) == code && (rest.size() == code.size() || rest[code.size()] == ' ');
+}
+
+HttpResult HttpReceiver::ToResult(long status, std::string transportError) {
+    HttpResult result;
+    if (bodyTooLarge) {
+        result.error = fmt::format("response body exceeds {} bytes", maxBodyBytes);
+        result.status = status;
+    } else if (!transportError.empty()) {
+        result.error = std::move(transportError);
+    } else {
+        result.status = status;
+        result.body = std::move(body);
+        if (status >= 400) {
+            result.error = StatusLineNames(status) ? statusLine : fmt::format("HTTP {}", status);
+        }
+    }
+    return result;
 }
 
 } // namespace Engine

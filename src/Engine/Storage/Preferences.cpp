@@ -2,6 +2,7 @@
 #include "Engine/Storage/Preferences.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Storage/FilePersistence.h"
 
 #include <sqlite3.h>
 
@@ -88,20 +89,22 @@ int Exec(sqlite3* db, const char* sql) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// WAL journal (atomic commits that a killed process cannot tear) with a sync at every commit.
-Attempt UseWal(sqlite3* db) {
+// The platform's journal (WAL where the file system allows: atomic commits that a killed process
+// cannot tear) with a sync at every commit.
+Attempt UseJournal(sqlite3* db) {
     int rc = 0;
     {
         // Only now that the file is known to be ours is it changed (WAL mode is written to its header).
-        Stmt stmt = Prepare(db, "PRAGMA journal_mode=WAL", &rc);
+        const std::string wanted = StoreJournalMode();
+        Stmt stmt = Prepare(db, ("PRAGMA journal_mode=" + wanted).c_str(), &rc);
         if (rc != SQLITE_OK)
             return FromRc(db, rc, "setting the journal mode");
         rc = sqlite3_step(stmt.get());
         if (rc != SQLITE_ROW)
             return FromRc(db, rc, "setting the journal mode");
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
-        if (!mode || std::string_view(mode) != "wal")
-            LogWarning(fmt::format("Preferences: WAL journal not available, using '{}'", mode ? mode : "?"));
+        if (!mode || std::string_view(mode) != wanted)
+            LogWarning(fmt::format("Preferences: {} journal not available, using '{}'", wanted, mode ? mode : "?"));
     }
     if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return FromRc(db, rc, "setting synchronous mode");
@@ -140,8 +143,8 @@ Attempt Setup(sqlite3* db) {
             return FromRc(db, rc, "reading the schema");
     }
     if (tables.empty()) {
-        if (Attempt wal = UseWal(db); wal.status != OpenStatus::Ok)
-            return wal;
+        if (Attempt journal = UseJournal(db); journal.status != OpenStatus::Ok)
+            return journal;
         rc = Exec(
             db,
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
@@ -172,7 +175,7 @@ Attempt Setup(sqlite3* db) {
     }
     if (columns != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary)
         return Damage("the 'prefs' table does not have the columns key (primary key), kind, value");
-    return UseWal(db);
+    return UseJournal(db);
 }
 
 std::string UtcStamp() {
@@ -589,6 +592,7 @@ bool Preferences::Save() {
     if (writeAll()) {
         m_Changed.clear();
         m_ClearAll = false;
+        PersistFiles();
         return true;
     }
     if (!sqlite3_get_autocommit(m_Db))

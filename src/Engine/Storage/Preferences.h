@@ -1,12 +1,14 @@
 // The persistent key-value preferences store: integer, float and text entries under text keys, kept
-// in one SQLite file `prefs.db` in the data folder (WAL journal).
+// in one SQLite file `prefs.db` in the data folder (the journal mode is the platform's: WAL on the
+// desktop, see FilePersistence.h).
 //
 // Model: the whole store lives in memory. Set/Delete/DeleteAll change memory at once; `Save()` writes
 // every change since the last successful Save to the file in one transaction. So a crash (the process
 // killed at any moment) loses at most the writes since the last Save, and the file is always a valid
-// store holding exactly the state of some Save (SQLite's WAL commit is atomic; synchronous=FULL).
-// The destructor does NOT save: unsaved writes are dropped when the store is destroyed. The host calls
-// Save() on pause and at quit.
+// store holding exactly the state of some Save (SQLite's commit is atomic; synchronous=FULL). After
+// each successful write Save calls PersistFiles (the browser then copies the data folder to its own
+// storage). The destructor does NOT save: unsaved writes are dropped when the store is destroyed.
+// The host calls Save() on pause and at quit.
 //
 // Kinds are strict: an entry has the kind of its last Set, and a Get of another kind returns the
 // default (GetInt of a float or text entry, GetFloat of an int or text entry, GetString of a number).

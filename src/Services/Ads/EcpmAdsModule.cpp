@@ -2,22 +2,10 @@
 #include "Services/Ads/EcpmAdsModule.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Core/NumberChars.h"
 #include "Services/Ads/AdsStateData.h"
 
-#include <charconv>
-
 namespace Tavo {
-
-namespace {
-
-// Shortest decimal form: 3.0 as "3", 2.5 as "2.5".
-std::string EcpmText(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
-
-} // namespace
 
 EcpmAdsModule::EcpmAdsModule(Engine::Component& loadRunner, std::shared_ptr<IAdsService> defaultAds,
                              std::shared_ptr<AdsServiceList> listEcpmAds)
@@ -59,25 +47,27 @@ Engine::Task EcpmAdsModule::IE_LoadAdsOptions(AdsEnum kind) {
         if (provider.GetInfo(kind).empty())
             continue; // no unit for this kind: skipped without waiting
         if (defaultAds->IsLoaded(kind) && defaultAds->GetEcpm(kind) > provider.GetEcpm(kind)) {
-            AdsStateData::DebugLog(
-                name + " Already Loaded default ads better ecpm: " + EcpmText(defaultAds->GetEcpm(kind)));
+            AdsStateData::DebugLog(name + " Already Loaded default ads better ecpm: " +
+                                   Engine::ShortestChars(defaultAds->GetEcpm(kind)));
             break;
         }
         bool better = false;
         for (size_t j = 0; j < i && !better; ++j) {
             IAdsService& earlier = *(*list)[j];
             if (!earlier.GetInfo(kind).empty() && earlier.IsLoaded(kind)) {
-                AdsStateData::DebugLog(name + " Already Loaded ads ecpm: " + EcpmText(earlier.GetEcpm(kind)));
+                AdsStateData::DebugLog(
+                    name + " Already Loaded ads ecpm: " + Engine::ShortestChars(earlier.GetEcpm(kind)));
                 better = true;
             }
         }
         if (better)
             break;
         if (provider.IsLoaded(kind)) {
-            AdsStateData::DebugLog(name + " Already Loaded ads ecpm: " + EcpmText(provider.GetEcpm(kind)));
+            AdsStateData::DebugLog(
+                name + " Already Loaded ads ecpm: " + Engine::ShortestChars(provider.GetEcpm(kind)));
             break;
         }
-        AdsStateData::DebugLog(name + " Load ads ecpm:" + EcpmText(provider.GetEcpm(kind)));
+        AdsStateData::DebugLog(name + " Load ads ecpm:" + Engine::ShortestChars(provider.GetEcpm(kind)));
         provider.Load(kind, nullptr);
         co_await Engine::WaitRealSeconds{WATERFALL_WAIT_SECONDS};
     }
@@ -99,7 +89,8 @@ void EcpmAdsModule::Show(AdsEnum kind, AdsCallback onShow) {
     for (const auto& provider : *m_ListEcpmAds)
         if (provider->GetEcpm(kind) > chosen->GetEcpm(kind) && provider->IsLoaded(kind))
             chosen = provider.get();
-    AdsStateData::DebugLog(AdsEnumName(kind) + " Show Best Ecpm: " + EcpmText(chosen->GetEcpm(kind)));
+    AdsStateData::DebugLog(AdsEnumName(kind) +
+                           " Show Best Ecpm: " + Engine::ShortestChars(chosen->GetEcpm(kind)));
     chosen->Show(kind, std::move(onShow));
 }
 

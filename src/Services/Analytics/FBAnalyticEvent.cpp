@@ -2,22 +2,10 @@
 #include "Services/Analytics/FBAnalyticEvent.h"
 
 #include "Engine/Core/Logger.h"
+#include "Engine/Core/NumberChars.h"
 #include "Sdk/FacebookSdk.h"
 
-#include <charconv>
-
 namespace Tavo {
-
-namespace {
-
-// The shortest decimal text that reads back as the same float ("1", "0.5").
-std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
-
-} // namespace
 
 void FBAnalyticEvent::PushEvent(const std::string& eventName, float value, AnalyticParamsRef param) {
     Sdk::FacebookSdk& sdk = Sdk::FacebookSdk::Instance();
@@ -26,7 +14,7 @@ void FBAnalyticEvent::PushEvent(const std::string& eventName, float value, Analy
         m_ListCachedEvents.push_back(AnalyticEventData{eventName, value, std::move(param)});
         return;
     }
-    Engine::Log("Push Facebook Event: " + eventName + ", " + FloatText(value));
+    Engine::Log("Push Facebook Event: " + eventName + ", " + Engine::ShortestChars(value));
     sdk.LogAppEvent(eventName, value, param.get());
 }
 
