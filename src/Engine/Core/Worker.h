@@ -41,8 +41,9 @@ public:
     // Runs the jobs started and not yet run, oldest first (nothing to do where jobs have threads).
     static void RunPendingJobs();
 
+    struct Job; // each back end's own
+
 private:
-    struct Job;
     std::shared_ptr<Job> m_Job;
 };
 
