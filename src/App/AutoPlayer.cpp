@@ -2,6 +2,7 @@
 #include "App/AutoPlayer.h"
 
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/UniformDraw.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/UI/UIRect.h"
@@ -120,10 +121,9 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
     const auto& vertices = cleaner->Vertices();
     const glm::mat4 toWorld = object->GetTransform().LocalToWorldMatrix();
     const glm::vec3 eye = camera->GetTransform().Position();
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(vertices.size()) - 1);
     // A dirty vertex the camera sees: the ray from the eye reaches it before anything else.
     for (int attempt = 0; attempt < CANDIDATES; ++attempt) {
-        const int i = pick(m_Random);
+        const int i = Engine::UniformInt(m_Random, 0, static_cast<int>(vertices.size()) - 1);
         if (colors[static_cast<size_t>(i)].g > CLEAN_GREEN || m_Unreachable.contains(i))
             continue;
         const glm::vec3 world = glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1));

@@ -29,6 +29,9 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     bool compactLevelLines = false; // the built-in player's short line form ("level 1: Duck, 19.5 s, ...")
     int startLevel = 0;          // 0: the stored level
+    // Every this many frames of the game scene, a line with the clean fraction (0: none), so that two
+    // runs, or two builds, can be compared frame by frame.
+    int cleanTrace = 0;
     bool developerPanel = false; // open the developer panel at start (development mode only)
 };
 

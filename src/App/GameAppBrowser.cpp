@@ -63,12 +63,8 @@ bool RunFrame() {
     return running;
 }
 
-void EndRun() {
-    const int code = s_Session->Finish("");
-    s_Host.reset();
-    s_Session.reset();
-    TellPage("ended", code);
-}
+// The run and its host stay: the page shows the last frame, and nothing runs any more.
+void EndRun() { TellPage("ended", s_Session->Finish("")); }
 
 } // namespace
 
@@ -96,7 +92,7 @@ int GameApp::Run(const CommandLine& commandLine) {
         TellPage("ended", EXIT_RUN_FAILED);
         return EXIT_RUN_FAILED;
     }
-    Engine::BrowserHost::RunMainLoop(RunFrame, EndRun);
+    s_Host->RunMainLoop(RunFrame, EndRun);
     return EXIT_DONE;
 }
 

@@ -9,6 +9,7 @@
 #include "Engine/Host/WindowHost.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ int GameApp::Run(const CommandLine& options) {
     std::unique_ptr<GameSession> session = GameSession::Start(options, exitCode);
     if (!session)
         return exitCode;
+    if (options.headless)
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0); // nothing is heard in a headless run
     std::string screenshotError;
     try {
         if (!options.headless || !options.screenshot.empty()) {

@@ -9,6 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Net/HttpClient.h"
+#include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 #include "Modules/CheatCode.h"
 #include "Modules/GoogleSheetToCSV.h"
@@ -159,8 +160,6 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         Engine::Random::Instance().Seed(*seed);
         Tavo::RandomUtils::Seed(*seed);
     }
-    if (options.headless)
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0); // nothing is heard in a headless run
     Sdk::FacebookSdk::Instance().Configure(facebook, runtimeOptions.dataDir);
     Sdk::KochavaSdk::Instance().Configure(kochava, runtimeOptions.dataDir);
 
@@ -227,8 +226,11 @@ bool GameSession::Frame() {
         StopRunning();
         return false;
     }
-    if (inGame)
+    if (inGame) {
         runtime.SetStartupChecks(false);
+        if (m_Options.cleanTrace > 0 && ++m_GameFrames % m_Options.cleanTrace == 0)
+            std::printf("frame %d: clean %.7f\n", m_GameFrames, static_cast<double>(Cleaner::Clean()));
+    }
     return true;
 }
 

@@ -74,6 +74,7 @@ private:
     bool m_Finishing = false;
     bool m_PanelOpen = false;
     int m_PanelFrames = 0; // frames the developer panel has been open
+    int m_GameFrames = 0;  // frames run with the game scene up
     bool m_Over = false;
 };
 

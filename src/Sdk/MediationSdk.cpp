@@ -5,6 +5,7 @@
 #include "Engine/Core/Logger.h"
 #include "Engine/Core/MainThreadDispatcher.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/UniformDraw.h"
 #include "Sdk/MediationOverlay.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ bool MediationSdk::Draw(double chance) {
         return true;
     if (chance <= 0)
         return false;
-    return std::uniform_real_distribution<double>(0.0, 1.0)(m_Random) < chance;
+    return Engine::UniformUnitDouble(m_Random) < chance;
 }
 
 std::filesystem::path MediationSdk::RecordFile() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/Core/Random.h"
+#include "Engine/Core/UniformDraw.h"
 
 #include <cstdint>
 #include <random>
@@ -27,7 +28,7 @@ public:
         using std::swap;
         size_t n = items.size();
         while (n > 1) {
-            const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng());
+            const size_t k = static_cast<size_t>(Engine::UniformIndex(rng(), n));
             --n;
             swap(items[k], items[n]);
         }

@@ -1,6 +1,7 @@
 // The engine's random generator.
 #include "Engine/Core/Random.h"
 
+#include "Engine/Core/UniformDraw.h"
 #include <chrono>
 #include <cmath>
 
@@ -17,14 +18,15 @@ Random::Random()
 int Random::Range(int min, int max) {
     if (max <= min)
         return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(m_Engine);
+    return UniformInt(m_Engine, min, max - 1);
 }
 
 float Random::Range(float min, float max) {
     if (max <= min)
         return min;
-    // uniform_real_distribution is half-open; the closed interval is reached by clamping the rare overshoot.
-    const float x = std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(m_Engine);
+    // 24 bits over the closed interval: 0 gives min and the largest draw max.
+    const float unit = static_cast<float>(m_Engine() >> 8) * (1.0f / 16777215.0f);
+    const float x = min + (max - min) * unit;
     return x > max ? max : x;
 }
 

@@ -8,33 +8,36 @@
 
 namespace Engine {
 
+// Both conversions run in double precision and round once at the end. C libraries differ in the last
+// bit of their float sine and arc tangent, and an object turned every frame would carry that difference
+// on; their double results round to the same float, so every build turns it alike.
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(yaw * pitch * roll);
+    const glm::dvec3 r = glm::radians(glm::dvec3(degrees));
+    const glm::dquat yaw = glm::angleAxis(r.y, glm::dvec3(0, 1, 0));
+    const glm::dquat pitch = glm::angleAxis(r.x, glm::dvec3(1, 0, 0));
+    const glm::dquat roll = glm::angleAxis(r.z, glm::dvec3(0, 0, 1));
+    return glm::quat(glm::normalize(yaw * pitch * roll));
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& q) {
     // Inverse of yaw(Y) * pitch(X) * roll(Z).
-    const glm::mat3 m = glm::mat3_cast(q);
-    const float sinPitch = -m[2][1];
-    float pitch, yaw, roll;
-    if (std::abs(sinPitch) < 0.99999f) {
+    const glm::dmat3 m = glm::mat3_cast(glm::dquat(q));
+    const double sinPitch = -m[2][1];
+    double pitch, yaw, roll;
+    if (std::abs(sinPitch) < 0.99999) {
         pitch = std::asin(sinPitch);
         yaw = std::atan2(m[2][0], m[2][2]);
         roll = std::atan2(m[0][1], m[1][1]);
     } else {
-        pitch = sinPitch > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        pitch = sinPitch > 0 ? glm::half_pi<double>() : -glm::half_pi<double>();
         yaw = std::atan2(-m[0][2], m[0][0]);
         roll = 0;
     }
-    glm::vec3 degrees = glm::degrees(glm::vec3(pitch, yaw, roll));
+    glm::dvec3 degrees = glm::degrees(glm::dvec3(pitch, yaw, roll));
     for (int i = 0; i < 3; ++i)
         if (degrees[i] < 0)
-            degrees[i] += 360.0f;
-    return degrees;
+            degrees[i] += 360.0;
+    return glm::vec3(degrees);
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }

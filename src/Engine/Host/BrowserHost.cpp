@@ -31,21 +31,8 @@ bool CanvasPixels(int& width, int& height) {
     return true;
 }
 
-struct MainLoop {
-    std::function<bool()> frame;
-    std::function<void()> done;
-};
-
-void RunFrame(void* argument) {
-    auto* loop = static_cast<MainLoop*>(argument);
-    if (loop->frame())
-        return;
-    emscripten_cancel_main_loop();
-    std::function<void()> done = std::move(loop->done);
-    delete loop;
-    if (done)
-        done();
-}
+// On a virtual clock, the share of an animation frame (in milliseconds) spent simulating frames ahead.
+constexpr double SIMULATE_AHEAD_MS = 12.0;
 
 } // namespace
 
@@ -71,8 +58,31 @@ bool BrowserHost::Step() {
 }
 
 void BrowserHost::RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
+    m_Frame = std::move(frame);
+    m_Done = std::move(done);
     // Zero frames per second: once per animation frame, which the browser stops while the tab is hidden.
-    emscripten_set_main_loop_arg(RunFrame, new MainLoop{std::move(frame), std::move(done)}, 0, false);
+    emscripten_set_main_loop_arg(OnAnimationFrame, this, 0, false);
+}
+
+void BrowserHost::OnAnimationFrame(void* host) {
+    auto* self = static_cast<BrowserHost*>(host);
+    if (self->RunFrames())
+        return;
+    emscripten_cancel_main_loop();
+    if (self->m_Done)
+        self->m_Done();
+}
+
+bool BrowserHost::RunFrames() {
+    if (m_Window->GetVirtualClock() != nullptr) {
+        const double start = emscripten_get_now();
+        while (emscripten_get_now() - start < SIMULATE_AHEAD_MS) {
+            m_Window->SkipNextDraw();
+            if (!m_Frame())
+                return false;
+        }
+    }
+    return m_Frame();
 }
 
 } // namespace Engine

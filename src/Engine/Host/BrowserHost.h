@@ -21,14 +21,20 @@ public:
     // Follows the canvas's size, runs one frame, then the jobs workers started. False once the app quit.
     bool Step();
 
-    // Hands the frames to the page and returns at once: `frame` runs once per animation frame until it
-    // returns false; then `done` runs and the loop ends.
-    static void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
+    // Hands the frames to the page and returns at once: `frame` (which steps this host) runs once per
+    // animation frame until it returns false; then `done` runs and the loop ends. On a virtual clock the
+    // frames are simulated ahead, undrawn, for part of each animation frame, and the last one is drawn:
+    // the run is the same, only sooner.
+    void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
 
 private:
+    static void OnAnimationFrame(void* host);
     void FollowCanvasSize();
+    bool RunFrames();
 
     std::unique_ptr<WindowHost> m_Window;
+    std::function<bool()> m_Frame;
+    std::function<void()> m_Done;
 };
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -216,7 +217,7 @@ bool WindowHost::Step() {
     if (m_VirtualClock)
         m_VirtualClock->Advance(m_Options.frameSeconds);
 
-    const bool draw = !m_Options.renderOnlyCaptures || !m_ScreenshotFile.empty();
+    const bool draw = (!m_Options.renderOnlyCaptures || !m_ScreenshotFile.empty()) && !std::exchange(m_SkipDraw, false);
     m_Runtime->SetRenderEnabled(draw);
     if (draw) {
         glViewport(0, 0, m_DrawableWidth, m_DrawableHeight);

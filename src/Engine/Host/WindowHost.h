@@ -53,6 +53,8 @@ public:
     bool Step();
     // Gives the window (and its drawable) a new size in pixels.
     void Resize(int width, int height);
+    // The next Step runs its frame without drawing it (a frame simulated ahead on a virtual clock).
+    void SkipNextDraw() { m_SkipDraw = true; }
     // Runs frames until quit (or `maxFrames` when positive). Returns frames run.
     int Run(int maxFrames = 0);
     // Saves the next presented frame (the one drawn by the next Step) as PNG.
@@ -84,6 +86,7 @@ private:
     double m_LastPresent = 0;
     std::filesystem::path m_ScreenshotFile;
     std::string m_ScreenshotError;
+    bool m_SkipDraw = false;
     std::unique_ptr<FrameFences> m_FrameFences; // released before the context
 };
 

@@ -5,6 +5,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
+#include "Engine/Core/UniformDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,8 @@ void ParticleEffect::ForEachChildEffect(const std::function<void(ParticleEffect&
 float ParticleEffect::Uniform(float lo, float hi) {
     if (!(hi > lo))
         return lo;
-    return std::uniform_real_distribution<float>(lo, hi)(m_Random);
+    const float x = lo + (hi - lo) * UniformUnitFloat(m_Random);
+    return x < hi ? x : lo; // rounding may reach hi; the interval is half-open
 }
 
 void ParticleEffect::EmitOne() {
