@@ -44,11 +44,10 @@ std::optional<float> ParseDecimal(const std::string& text) {
     const std::string trimmed = Trim(text);
     if (trimmed.empty())
         return std::nullopt;
-    const char* begin = trimmed.data();
-    const char* end = begin + trimmed.size();
-    if (*begin == '+')
-        ++begin;
-    const std::optional<float> value = Engine::ParseFloat(std::string_view(begin, end));
+    std::string_view number = trimmed;
+    if (number.front() == '+')
+        number.remove_prefix(1);
+    const std::optional<float> value = Engine::ParseFloat(number);
     if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;

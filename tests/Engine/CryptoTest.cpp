@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,61 @@ TEST(Crypto, DecryptWithWrongKeyFailsCleanly) {
         }
     }
     EXPECT_GT(rejected, 150); // about 255 in 256 are caught by the padding check
+}
+
+// The PKCS#7 check on decryption: the last byte n (1..16) says how many bytes are padding, and all n
+// must equal n. A two-block cipher text is made whose second block decrypts to a chosen tail: the
+// first two blocks of the encryption of that plain text (the third is the encryption's own padding).
+TEST(Crypto, DecryptChecksEveryPaddingByte) {
+    const auto key = Pbkdf2HmacSha1("padding", AsBytes("saltsalt"), 1, 48);
+    const std::span<const uint8_t> k(key.data(), 32), iv(key.data() + 32, 16);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> tail; // the end of the second block; the rest of the plain text is 0xAA
+        std::optional<size_t> kept;
+    };
+    const Case cases[] = {
+        {"one byte", {0x01}, 31},
+        {"three bytes", {0x03, 0x03, 0x03}, 29},
+        {"more equal bytes than needed", {0x03, 0x03, 0x03, 0x03}, 29},
+        {"a whole block", std::vector<uint8_t>(16, 0x10), 16},
+        {"zero", {0x00}, std::nullopt},
+        {"longer than a block", {0x11}, std::nullopt},
+        {"one byte differs", {0x02, 0x03, 0x03}, std::nullopt},
+        {"the block's first byte differs",
+         [] {
+             std::vector<uint8_t> t(16, 0x10);
+             t[0] = 0x0F;
+             return t;
+         }(),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> plain(32, 0xAA);
+        std::copy(c.tail.begin(), c.tail.end(), plain.end() - static_cast<std::ptrdiff_t>(c.tail.size()));
+        const auto cipher = Aes256CbcEncrypt(plain, k, iv);
+        ASSERT_TRUE(cipher.has_value()) << c.name;
+        const auto back = Aes256CbcDecrypt(std::span(*cipher).first(32), k, iv);
+        ASSERT_EQ(back.has_value(), c.kept.has_value()) << c.name;
+        if (back) {
+            EXPECT_EQ(*back, std::vector<uint8_t>(plain.begin(),
+                                                  plain.begin() + static_cast<std::ptrdiff_t>(*c.kept)))
+                << c.name;
+        }
+    }
+}
+
+// Every length's tail (one, two or no padding characters) and every byte value, through both ways.
+TEST(Crypto, Base64RoundTripsEveryLengthAndByte) {
+    std::vector<uint8_t> bytes;
+    for (size_t n = 0; n <= 300; ++n) {
+        const std::string text = Base64Encode(bytes);
+        EXPECT_EQ(text.size(), (n + 2) / 3 * 4) << n;
+        const auto back = Base64Decode(text);
+        ASSERT_TRUE(back.has_value()) << n;
+        EXPECT_EQ(*back, bytes) << n;
+        bytes.push_back(static_cast<uint8_t>(n * 167 + 13));
+    }
 }
 
 TEST(Crypto, Base64Rfc4648Vectors) {

@@ -1,53 +1,16 @@
-// Cryptographic primitives on OpenSSL 3 EVP (the low-level MD5/AES calls are deprecated in OpenSSL 3).
+// Cryptographic primitives: the argument rules, Base64, UTF-8 and hexadecimal here, the ciphers and
+// digests from the build's cryptographic library (Engine/Core/CryptoBackend.h).
 #include "Engine/Core/Crypto.h"
 
-#include <openssl/evp.h>
+#include "Engine/Core/CryptoBackend.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <memory>
 
 namespace Engine::Crypto {
 
 namespace {
-
-struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
-
-// Runs AES-256-CBC with PKCS#7 padding in one direction. Inputs are processed in slices so that sizes
-// above INT_MAX (EVP takes int lengths) work too.
-std::optional<std::vector<uint8_t>> AesCbc(std::span<const uint8_t> input, std::span<const uint8_t> key,
-                                           std::span<const uint8_t> iv, bool encrypt) {
-    if (key.size() != kAes256KeySize || iv.size() != kAesBlockSize)
-        return std::nullopt;
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
-        return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
-        return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
-
-    std::vector<uint8_t> out(input.size() + kAesBlockSize);
-    size_t written = 0;
-    constexpr size_t kSlice = size_t{1} << 30; // a multiple of the block size, well below INT_MAX
-    for (size_t offset = 0; offset < input.size(); offset += kSlice) {
-        const size_t n = std::min(kSlice, input.size() - offset);
-        int outLen = 0;
-        if (EVP_CipherUpdate(ctx.get(), out.data() + written, &outLen, input.data() + offset,
-                             static_cast<int>(n)) != 1)
-            return std::nullopt;
-        written += static_cast<size_t>(outLen);
-    }
-    int finalLen = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &finalLen) != 1)
-        return std::nullopt; // bad padding on decryption
-    written += static_cast<size_t>(finalLen);
-    out.resize(written);
-    return out;
-}
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -80,12 +43,10 @@ std::string HexLower(std::span<const uint8_t> bytes) {
 }
 
 std::string Md5Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLen = 0;
-    // EVP_Digest takes a size_t length, so any input size works in one call.
-    if (EVP_Digest(data.data(), data.size(), digest, &digestLen, EVP_md5(), nullptr) != 1)
+    std::array<uint8_t, Backend::kMd5Size> digest{};
+    if (!Backend::Md5(data, digest))
         return {};
-    return HexLower({digest, digestLen});
+    return HexLower(digest);
 }
 
 std::vector<uint8_t> Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
@@ -93,43 +54,40 @@ std::vector<uint8_t> Pbkdf2HmacSha1(std::string_view password, std::span<const u
     if (iterations < 1 || length == 0 || length > static_cast<size_t>(INT_MAX) ||
         password.size() > static_cast<size_t>(INT_MAX) || salt.size() > static_cast<size_t>(INT_MAX))
         return {};
-    static const unsigned char kEmpty[1] = {0};
-    const char* pass = password.empty() ? reinterpret_cast<const char*>(kEmpty) : password.data();
-    const unsigned char* saltData = salt.empty() ? kEmpty : salt.data();
     std::vector<uint8_t> out(length);
-    if (PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData, static_cast<int>(salt.size()),
-                          iterations, EVP_sha1(), static_cast<int>(length), out.data()) != 1)
+    if (!Backend::Pbkdf2HmacSha1(password, salt, iterations, out))
         return {};
     return out;
 }
 
 std::optional<std::vector<uint8_t>>
 Aes256CbcEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
-    return AesCbc(plain, key, iv, true);
+    if (key.size() != kAes256KeySize || iv.size() != kAesBlockSize)
+        return std::nullopt;
+    return Backend::AesCbc(plain, key, iv, true);
 }
 
 std::optional<std::vector<uint8_t>>
 Aes256CbcDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
-    if (cipher.empty() || cipher.size() % kAesBlockSize != 0)
+    if (key.size() != kAes256KeySize || iv.size() != kAesBlockSize || cipher.empty() ||
+        cipher.size() % kAesBlockSize != 0)
         return std::nullopt;
-    return AesCbc(cipher, key, iv, false);
+    return Backend::AesCbc(cipher, key, iv, false);
 }
 
 std::string Base64Encode(std::span<const uint8_t> bytes) {
     std::string text;
-    text.resize((bytes.size() + 2) / 3 * 4);
-    // EVP_EncodeBlock takes an int length: encode in slices of a multiple of 3 bytes.
-    constexpr size_t kSlice = 3 * (size_t{1} << 28);
-    size_t written = 0;
-    std::vector<unsigned char> buffer;
-    for (size_t offset = 0; offset < bytes.size(); offset += kSlice) {
-        const size_t n = std::min(kSlice, bytes.size() - offset);
-        buffer.resize((n + 2) / 3 * 4 + 1); // EVP_EncodeBlock writes a terminating NUL
-        const int len = EVP_EncodeBlock(buffer.data(), bytes.data() + offset, static_cast<int>(n));
-        std::copy_n(buffer.data(), len, text.data() + written);
-        written += static_cast<size_t>(len);
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = uint32_t{bytes[i]} << 16;
+        if (n > 1)
+            group |= uint32_t{bytes[i + 1]} << 8;
+        if (n > 2)
+            group |= bytes[i + 2];
+        for (size_t k = 0; k < 4; ++k)
+            text.push_back(k <= n ? kBase64Alphabet[(group >> (18 - 6 * k)) & 0x3F] : '=');
     }
-    text.resize(written);
     return text;
 }
 
@@ -143,7 +101,7 @@ std::optional<std::vector<uint8_t>> Base64DecodeCanonical(std::string_view text)
         return std::nullopt;
     if (text.empty())
         return std::vector<uint8_t>{};
-    // EVP_DecodeBlock skips surrounding whitespace and treats '=' loosely, so validate strictly first.
+    // Everything is checked before decoding: only the canonical form is taken.
     size_t padding = 0;
     if (text.back() == '=')
         padding = (text[text.size() - 2] == '=') ? 2 : 1;
@@ -157,20 +115,19 @@ std::optional<std::vector<uint8_t>> Base64DecodeCanonical(std::string_view text)
     if (padding == 1 && (Base64Value(text[dataChars - 1]) & 0x03) != 0)
         return std::nullopt;
 
-    std::vector<uint8_t> out(text.size() / 4 * 3);
-    constexpr size_t kSlice = 4 * (size_t{1} << 28); // whole quads, below INT_MAX
-    size_t written = 0;
-    for (size_t offset = 0; offset < text.size(); offset += kSlice) {
-        const size_t n = std::min(kSlice, text.size() - offset);
-        const int len = EVP_DecodeBlock(out.data() + written,
-                                        reinterpret_cast<const unsigned char*>(text.data()) + offset,
-                                        static_cast<int>(n));
-        if (len < 0 || static_cast<size_t>(len) != n / 4 * 3)
-            return std::nullopt;
-        written += static_cast<size_t>(len);
+    std::vector<uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    uint32_t bits = 0;
+    int bitCount = 0;
+    for (size_t i = 0; i < dataChars; ++i) {
+        bits = (bits << 6) | static_cast<uint32_t>(Base64Value(text[i]));
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            out.push_back(static_cast<uint8_t>(bits >> bitCount));
+            bits &= (1u << bitCount) - 1;
+        }
     }
-    // EVP_DecodeBlock counts the padding as zero bytes: drop them.
-    out.resize(written - padding);
     return out;
 }
 

@@ -1,4 +1,5 @@
-// Cryptographic primitives on OpenSSL 3 EVP: MD5, PBKDF2-HMAC-SHA1, AES-256-CBC with PKCS#7 padding,
+// Cryptographic primitives on the build's cryptographic library (OpenSSL 3 on the desktop, Mbed TLS in
+// the browser, see Engine/Core/CryptoBackend.h): MD5, PBKDF2-HMAC-SHA1, AES-256-CBC with PKCS#7 padding,
 // Base64 (RFC 4648, strict) and a UTF-8 validity check. General building blocks; the protected
 // preferences scheme (hashed key names, encrypted self-checking values) is built on top of them.
 // All functions are thread-safe and never throw (except std::bad_alloc).

@@ -66,11 +66,12 @@ template <class T> std::string Fixed(const Decimal& decimal, T magnitude) {
     const int digits = static_cast<int>(decimal.digits.size());
     if (decimal.exponent >= 0)
         return fmt::format("{:.0f}", magnitude);
+    const std::string_view all = decimal.digits;
     if (-decimal.exponent < digits) {
-        std::string text = decimal.digits;
-        return text.insert(static_cast<size_t>(digits + decimal.exponent), ".");
+        const size_t point = static_cast<size_t>(digits + decimal.exponent);
+        return fmt::format("{}.{}", all.substr(0, point), all.substr(point));
     }
-    return "0." + std::string(static_cast<size_t>(-decimal.exponent - digits), '0') + decimal.digits;
+    return fmt::format("0.{}{}", std::string(static_cast<size_t>(-decimal.exponent - digits), '0'), all);
 }
 
 template <class T> std::string Shortest(T value) {
@@ -83,9 +84,9 @@ template <class T> std::string Shortest(T value) {
         return sign + "0";
     const T magnitude = std::fabs(value);
     const Decimal decimal = ShortestDecimal(magnitude);
-    std::string fixed = Fixed(decimal, magnitude);
-    std::string scientific = Scientific(decimal);
-    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+    const std::string fixed = Fixed(decimal, magnitude);
+    const std::string scientific = Scientific(decimal);
+    return fmt::format("{}{}", sign, fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 bool IsDigit(char c) {
