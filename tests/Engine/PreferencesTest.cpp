@@ -2,6 +2,7 @@
 // literal keys, and crash safety with a child process killed mid-run.
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Core/Logger.h"
+#include "Engine/Storage/FilePersistence.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -95,6 +96,20 @@ std::vector<fs::path> KeptFiles(const fs::path& dir) {
     return kept;
 }
 
+// The journal mode SQLite reports for the store file, read with a connection of its own.
+std::string JournalModeOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string mode = "?";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return mode;
+}
+
 } // namespace
 
 TEST(Preferences, KindsAndDefaults) {
@@ -172,6 +187,32 @@ TEST(Preferences, RoundTripAcrossReopen) {
     EXPECT_EQ(prefs->GetString("nul"), withNul);
     EXPECT_EQ(prefs->GetString(withNul), "key with NUL");
     EXPECT_EQ(prefs->KindOf("Level"), Preferences::Kind::Int);
+}
+
+// A new store and one written under another journal mode (a copy from another platform) both end up
+// in the mode this platform's file system asks for.
+TEST(Preferences, StoreUsesThePlatformsJournalMode) {
+    const std::string wanted = Engine::StoreJournalMode();
+    for (const char* earlier : {"", "delete"}) {
+        SCOPED_TRACE(*earlier ? earlier : "new store");
+        TempDir dir;
+        if (*earlier) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(dir.File().c_str(), &db), SQLITE_OK);
+            const std::string sql = fmt::format(
+                "PRAGMA journal_mode={}; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                "NULL, value); INSERT INTO prefs VALUES ('Level', 0, 3);",
+                earlier);
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        auto prefs = Preferences::Open(dir.Path());
+        ASSERT_NE(prefs, nullptr);
+        prefs->SetInt("Volume", 5);
+        ASSERT_TRUE(prefs->Save());
+        EXPECT_EQ(JournalModeOf(dir.File()), wanted);
+        EXPECT_EQ(prefs->GetInt("Level", -1), *earlier ? 3 : -1);
+    }
 }
 
 TEST(Preferences, UnsavedWritesAreNotOnDisk) {

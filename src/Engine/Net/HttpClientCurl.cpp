@@ -141,7 +141,8 @@ std::string HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     // Signals would reach the game's own handlers; curl must time out by itself.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, HttpOptions::ToMilliseconds(m_Options.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     HttpOptions::ToMilliseconds(m_Options.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, HttpOptions::ToMilliseconds(m_Options.totalTimeoutSeconds));
     // Lets curl refuse an announced oversized body before reading it; the write callback covers the rest.
     if (m_Options.maxBodyBytes > 0) {

@@ -17,6 +17,8 @@
 namespace {
 
 // emscripten_fetch keeps each transfer's XMLHttpRequest in its `Fetch.xhrs` list under the fetch's id.
+// The helpers' bodies are JavaScript, which clang-format would break.
+// clang-format off
 
 // Whether the browser can parse the address at all (XMLHttpRequest.open throws on one it cannot).
 EM_JS(int, BrowserParsesAddress, (const char* url), {
@@ -51,6 +53,7 @@ EM_JS(void, AbortTransfer, (unsigned id), {
     xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
     xhr.abort();
 });
+// clang-format on
 
 constexpr const char* NETWORK_ERROR =
     "Could not connect or receive the answer (network error, or refused by the browser: CORS, mixed content)";
@@ -95,7 +98,8 @@ void HttpClient::Backend::OnEnded(emscripten_fetch_t* fetch) {
         return;
     }
     if (transfer->timedOut != 0) {
-        transfer->transportError = fmt::format("Operation timed out after {} milliseconds", transfer->timeoutMs);
+        transfer->transportError =
+            fmt::format("Operation timed out after {} milliseconds", transfer->timeoutMs);
     } else if (fetch->status == 0) {
         transfer->transportError = NETWORK_ERROR;
     } else {

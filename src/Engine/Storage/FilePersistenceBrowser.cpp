@@ -23,6 +23,7 @@ SyncState s_Sync;
 
 // Starts FS.syncfs(false); when it ends, its error text (empty on success) goes into `error` and
 // SpotlessFilesPersisted is called. The callback may come at once when no mount keeps files.
+// clang-format off
 EM_JS(void, StartFileSync, (char* error, int errorSize), {
     FS.syncfs(false, function(failure) {
         var text = "";
@@ -35,6 +36,7 @@ EM_JS(void, StartFileSync, (char* error, int errorSize), {
         _SpotlessFilesPersisted(failure ? 1 : 0);
     });
 });
+// clang-format on
 
 } // namespace
 
