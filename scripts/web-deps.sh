@@ -84,7 +84,8 @@ setup_apt() {
   fi
 }
 
-# Fills `versions` with the newest version of each source package in the apt lists.
+# Fills `versions` with the newest version of each source package in the apt lists; fails when one is
+# not there.
 read_source_versions() {
   local pkg version
   while read -r pkg version; do
@@ -94,7 +95,7 @@ read_source_versions() {
   done < <(apt-cache showsrc --only-source "${SOURCE_PACKAGES[@]}" 2>/dev/null |
     awk '/^Package:/ { p = $2 } /^Version:/ { print p, $2 }')
   for pkg in "${SOURCE_PACKAGES[@]}"; do
-    [ -n "${versions[$pkg]:-}" ] || { log "no source package $pkg in the apt lists"; exit 1; }
+    [ -n "${versions[$pkg]:-}" ] || return 1
   done
 }
 
@@ -208,25 +209,28 @@ recipe_sdl2_mixer() {
   cp "$src/include/SDL_mixer.h" "$INC/SDL2_mixer/"
 }
 
-# Collision detection only: BulletCollision and LinearMath, in single precision as on the desktop.
+# Collision detection only: BulletCollision and LinearMath, in single precision as on the desktop,
+# through Bullet's own one-unit-per-library sources (a third of the build time of file by file).
 recipe_bullet() {
   local src=$1/src
-  mapfile -t sources < <(find "$src/BulletCollision" "$src/LinearMath" -name '*.cpp' | sort)
-  compile_archive libBulletCollision_LinearMath.a "-I$src -Wno-deprecated" "${sources[@]}"
+  compile_archive libBulletCollision_LinearMath.a "-I$src -Wno-deprecated -Wno-macro-redefined" \
+    "$src/btBulletCollisionAll.cpp" "$src/btLinearMathAll.cpp"
   rm -rf "$INC/bullet"
   mkdir -p "$INC/bullet"
   cp "$src"/btBulletCollisionCommon.h "$INC/bullet/"
   (cd "$src" && find BulletCollision LinearMath -name '*.h' -exec cp --parents {} "$INC/bullet/" \;)
 }
 
-# The amalgamation is made with the host's compiler and tclsh, then compiled without threads.
+# The amalgamation is made with the host's compiler and tclsh through SQLite's generic makefile (no
+# configure step), then compiled without threads and for size (-Os: a third smaller and three times
+# faster to compile than -O2; the game's store is small).
 recipe_sqlite3() {
   local src=$1 build=$OUT/obj/sqlite3-amalgamation
   rm -rf "$build"
   mkdir -p "$build"
-  (cd "$build" && "$src/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) ||
-    { tail -40 "$build"/*.log >&2; return 1; }
-  compile_archive libsqlite3.a "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION" "$build/sqlite3.c"
+  make -C "$build" -f "$src/Makefile.linux-gcc" TOP="$src" BCC=gcc TCC=gcc NAWK=awk TCLSH_CMD=tclsh \
+    sqlite3.c >"$build/make.log" 2>&1 || { tail -40 "$build/make.log" >&2; return 1; }
+  compile_archive libsqlite3.a "-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION" "$build/sqlite3.c"
   cp "$build/sqlite3.h" "$INC/"
 }
 
@@ -303,7 +307,7 @@ run_recipe() {
   rm -f "$STAMPS/$name"
   "recipe_$name" "${3:-}"
   recipe_key "$name" "$version" >"$STAMPS/$name"
-  log "$name $version built in $((($(date +%s%N) - start) / 1000000)) ms"
+  log "$name built in $((($(date +%s%N) - start) / 1000000)) ms"
 }
 
 # run_recipe for a library from the source package $2, unpacked only when it must be built.
@@ -316,14 +320,17 @@ run_recipe_from() {
 
 main() {
   setup_apt
-  EMCC_VERSION=$(sed -n 1p /usr/share/emscripten/emscripten-version.txt 2>/dev/null || true)
+  EMCC_VERSION=$(dpkg-query -W -f='${Version}' emscripten)
   export CFLAGS_WEB CXXFLAGS_WEB
   mkdir -p "$INC" "$LIB" "$STAMPS"
 
   local headers
   headers=$(dpkg-query -W -f='${Version} ' "${HEADER_PACKAGES[@]}")
   declare -A versions
-  read_source_versions
+  if ! read_source_versions; then # a deb-src entry whose lists were never fetched
+    $SUDO apt-get update -qq
+    read_source_versions || { log "source packages missing from the apt lists: ${SOURCE_PACKAGES[*]}"; exit 1; }
+  fi
 
   run_recipe headers "$headers"
   run_recipe_from sdl2 libsdl2
