@@ -28,6 +28,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 log() { echo "web-deps: $*"; }
+BUILDING=""
 
 # ---- Setup: packages, deb-src lines, sources -------------------------------------------------
 
@@ -78,7 +79,7 @@ setup_apt() {
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   if [ -n "$missing" ]; then
-    log "installing" $missing
+    log "installing ${missing//$'\n'/ }"
     # shellcheck disable=SC2086 # one package per word
     $SUDO apt-get install -y -qq --no-install-recommends $missing
   fi
@@ -125,6 +126,7 @@ compile_archive() {
   shift 2
   rm -rf "$objdir"
   mkdir -p "$objdir" "$LIB"
+  # shellcheck disable=SC2016 # the inner script expands its own variables
   printf '%s\0' "$@" | OBJDIR=$objdir FLAGS=$flags xargs -0 -n 1 -P "$JOBS" bash -c '
     case "$1" in *.c) exec emcc $CFLAGS_WEB $FLAGS -c "$1" -o "$OBJDIR/${1//\//_}.o" ;;
                  *) exec em++ $CXXFLAGS_WEB $FLAGS -c "$1" -o "$OBJDIR/${1//\//_}.o" ;; esac' _
@@ -305,7 +307,9 @@ run_recipe() {
   stamp_matches "$name" "$version" && return 0
   start=$(date +%s%N)
   rm -f "$STAMPS/$name"
+  BUILDING=$name
   "recipe_$name" "${3:-}"
+  BUILDING=""
   recipe_key "$name" "$version" >"$STAMPS/$name"
   log "$name built in $((($(date +%s%N) - start) / 1000000)) ms"
 }
@@ -318,7 +322,13 @@ run_recipe_from() {
   run_recipe "$name" "$version" "$dir"
 }
 
+report_failure() {
+  local status=$?
+  [ "$status" -eq 0 ] || log "failed (exit code $status)${BUILDING:+ building $BUILDING}"
+}
+
 main() {
+  trap report_failure EXIT
   setup_apt
   EMCC_VERSION=$(dpkg-query -W -f='${Version}' emscripten)
   export CFLAGS_WEB CXXFLAGS_WEB
