@@ -22,7 +22,7 @@ CXXFLAGS_WEB="$CFLAGS_WEB -std=c++20"
 SOURCE_PACKAGES=(libsdl2 libsdl2-mixer bullet sqlite3 imgui mbedtls meshoptimizer fmtlib)
 HEADER_PACKAGES=(nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev libstb-dev libtinygltf-dev
   libtinyobjloader-dev)
-TOOL_PACKAGES=(emscripten dpkg-dev xz-utils patch gcc libc6-dev make cmake tcl)
+TOOL_PACKAGES=(emscripten dpkg-dev xz-utils patch gcc libc6-dev make cmake tcl util-linux)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -109,7 +109,8 @@ source_dir() {
   if [ ! -f "$dir/.unpacked-$version" ]; then
     rm -rf "$dir"
     mkdir -p "$SRC"
-    (cd "$SRC" && apt-get source -qq "$pkg=$version" >/dev/null 2>"$SRC/$pkg.log") ||
+    # One download at a time: the two build lanes may both need a source.
+    (cd "$SRC" && flock "$SRC/.apt-lock" apt-get source -qq "$pkg=$version" >/dev/null 2>"$SRC/$pkg.log") ||
       { cat "$SRC/$pkg.log" >&2; log "apt-get source $pkg=$version failed"; exit 1; }
     rm -f "$SRC/${pkg}_"*
     touch "$dir/.unpacked-$version"
@@ -343,17 +344,34 @@ main() {
   fi
 
   run_recipe headers "$headers"
-  run_recipe_from sdl2 libsdl2
-  run_recipe_from sdl2_mixer libsdl2-mixer
-  run_recipe_from bullet bullet
+  run_recipe_from sdl2 libsdl2 # the mixer compiles against SDL's headers
+  # Two lanes keep the cores busy: the libraries of one large unit beside those of several files.
+  local single many failed=""
+  single_unit_lane &
+  single=$!
+  many_file_lane &
+  many=$!
+  wait "$single" || failed=1
+  wait "$many" || failed=1
+  [ -z "$failed" ]
+}
+
+single_unit_lane() {
+  trap report_failure EXIT
   run_recipe_from sqlite3 sqlite3
-  run_recipe_from imgui imgui
-  run_recipe_from mbedtls mbedtls
-  run_recipe_from meshoptimizer meshoptimizer
-  run_recipe_from fmt fmtlib
-  run_recipe stb "$headers"
   run_recipe tinygltf "$headers"
   run_recipe tinyobjloader "$headers"
+  run_recipe stb "$headers"
+  run_recipe_from fmt fmtlib
+}
+
+many_file_lane() {
+  trap report_failure EXIT
+  run_recipe_from sdl2_mixer libsdl2-mixer
+  run_recipe_from mbedtls mbedtls
+  run_recipe_from imgui imgui
+  run_recipe_from meshoptimizer meshoptimizer
+  run_recipe_from bullet bullet
 }
 
 main "$@"
