@@ -20,8 +20,7 @@ CXXFLAGS_WEB="$CFLAGS_WEB -std=c++20"
 
 # The source packages built here; the header-only libraries come from their installed -dev packages.
 SOURCE_PACKAGES=(libsdl2 libsdl2-mixer bullet sqlite3 imgui mbedtls meshoptimizer fmtlib)
-HEADER_PACKAGES=(nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev libstb-dev libtinygltf-dev
-  libtinyobjloader-dev)
+HEADER_PACKAGES=(nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev libtinygltf-dev libtinyobjloader-dev)
 TOOL_PACKAGES=(emscripten dpkg-dev xz-utils patch gcc libc6-dev make cmake tcl util-linux)
 
 SUDO=""
@@ -146,9 +145,9 @@ compile_unit() {
 # ---- Recipes: one function per library; its text is part of its stamp -----------------------
 
 recipe_headers() {
-  rm -rf "$INC/nlohmann" "$INC/glm" "$INC/fmt" "$INC/CLI" "$INC/stb"
+  rm -rf "$INC/nlohmann" "$INC/glm" "$INC/CLI" "$INC/stb"
   mkdir -p "$INC/stb"
-  cp -r /usr/include/nlohmann /usr/include/glm /usr/include/fmt /usr/include/CLI "$INC/"
+  cp -r /usr/include/nlohmann /usr/include/glm /usr/include/CLI "$INC/"
   # Dear ImGui reads the rectangle packer and the font rasteriser from stb, as on the desktop.
   cp /usr/include/stb/{stb_image.h,stb_image_write.h,stb_rect_pack.h,stb_truetype.h} "$INC/stb/"
   cp /usr/include/tiny_gltf.h /usr/include/tiny_obj_loader.h "$INC/"
@@ -266,9 +265,12 @@ recipe_meshoptimizer() {
   cp "$src/meshoptimizer.h" "$INC/"
 }
 
+# The headers come with the compiled part, from the same source package.
 recipe_fmt() {
   local src=$1
-  compile_archive libfmt.a "-I$INC" "$src/src/format.cc" "$src/src/os.cc"
+  compile_archive libfmt.a "-I$src/include" "$src/src/format.cc" "$src/src/os.cc"
+  rm -rf "$INC/fmt"
+  cp -r "$src/include/fmt" "$INC/"
 }
 
 # The desktop links these implementations from Debian's shared libraries, so the game defines none.
