@@ -22,9 +22,12 @@ struct SyncState {
 SyncState s_Sync;
 
 // Starts FS.syncfs(false); when it ends, its error text (empty on success) goes into `error` and
-// SpotlessFilesPersisted is called. The callback may come at once when no mount keeps files.
+// SpotlessFilesPersisted is called. The callback may come at once when no mount keeps files. The page
+// hears of each copy (Module.onFilesSaving, Module.onFilesSaved), so it can tell when all is stored.
 // clang-format off
 EM_JS(void, StartFileSync, (char* error, int errorSize), {
+    if (Module.onFilesSaving)
+        Module.onFilesSaving();
     FS.syncfs(false, function(failure) {
         var text = "";
         if (failure) {
@@ -34,6 +37,8 @@ EM_JS(void, StartFileSync, (char* error, int errorSize), {
         }
         stringToUTF8(text, error, errorSize);
         _SpotlessFilesPersisted(failure ? 1 : 0);
+        if (Module.onFilesSaved)
+            Module.onFilesSaved(!failure);
     });
 });
 // clang-format on

@@ -2,19 +2,15 @@
 "use strict";
 
 // A page at `address` (the server's URL plus "?autoplay=1" and the like) in a fresh context, so no
-// test sees another's stored data; `environment` holds settings overrides (SPOTLESS_...). Resolves to
-// the page with `lines` (what the game printed), `log` (its log lines) and `problems` (page errors and
-// failed loads) gathered as it runs.
-async function openGame(browser, address, environment = {}) {
+// test sees another's stored data. Resolves to the page with `lines` (what the game printed) and
+// `problems` (page errors and failed loads) gathered as it runs.
+async function openGame(browser, address) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.lines = [];
-  page.log = [];
   page.problems = [];
-  await page.evaluateOnNewDocument((variables) => { window.spotlessEnvironment = variables; }, environment);
   page.on("console", (message) => {
     if (message.type() === "log") page.lines.push(message.text());
-    else if (message.type() === "warn") page.log.push(message.text());
   });
   page.on("pageerror", (error) => page.problems.push(String(error)));
   page.on("requestfailed", (request) => page.problems.push("failed to load " + request.url()));

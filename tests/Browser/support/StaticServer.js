@@ -14,19 +14,11 @@ const TYPES = {
   ".png": "image/png",
 };
 
-// Serves `root` on a free port, and `answers` ({ "/path": { status, body } }) at their paths;
-// resolves to { url, close, requests } (the paths asked for, in order).
-function serve(root, answers = {}) {
+// Serves `root` on a free port; resolves to { url, close }.
+function serve(root) {
   const base = path.resolve(root);
-  const requests = [];
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    requests.push(pathname);
-    if (answers[pathname]) {
-      const { status = 200, body = "" } = answers[pathname];
-      response.writeHead(status, { "Content-Type": "text/plain", "Cache-Control": "no-store" }).end(body);
-      return;
-    }
     const file = path.resolve(base, "." + (pathname.endsWith("/") ? pathname + "index.html" : pathname));
     // Nothing outside the served folder, whatever the address says.
     if (file !== base && !file.startsWith(base + path.sep)) {
@@ -49,7 +41,7 @@ function serve(root, answers = {}) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, requests, close: () => new Promise((done) => server.close(done)) });
+      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) });
     });
   });
 }

@@ -1,0 +1,137 @@
+// The browser build played in headless Chromium, served by a plain static server (no cross-origin
+// isolation headers). Needs build/web (bash scripts/web.sh --build-only); the desktop comparison runs
+// the desktop binary at SPOTLESS_DESKTOP_BINARY (default build/test/spotless).
+"use strict";
+
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { after, before, test } = require("node:test");
+
+const { launch } = require("./support/Browser");
+const { countColours, openGame, waitForLine, waitForState } = require("./support/GamePage");
+const { serve } = require("./support/StaticServer");
+
+const ROOT = path.resolve(__dirname, "../..");
+const PAGE = path.join(ROOT, "build/web");
+const DESKTOP = process.env.SPOTLESS_DESKTOP_BINARY || path.join(ROOT, "build/test/spotless");
+
+// Where the object and the HUD's level title sit on the 540x960 page, and the colours that tell the
+// object's grime from its clean paint (the duck's yellow) and the title's white letters.
+const OBJECT = { x: 40, y: 260, width: 460, height: 400 };
+const TITLE = { x: 150, y: 15, width: 240, height: 60 };
+const GRIME = "r > g && g > b && r > 45 && r < 150 && g < 110 && b < 75";
+const CLEAN = "r > 200 && g > 170 && b < 110";
+const WHITE = "r > 235 && g > 235 && b > 235";
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(PAGE, "index.html")),
+            `no browser build at ${PAGE}: run bash scripts/web.sh --build-only first`);
+  server = await serve(PAGE);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A run on the fixed-time clock: the built-in player clears `levels` levels; resolves to the page.
+async function playLevels(page, levels) {
+  await waitForState(page, "playable", 30);
+  for (let level = 1; level <= levels; ++level)
+    await waitForLine(page, new RegExp(`^level \\d+ .*: cleaned in`), 120);
+  await waitForState(page, "ended", 30);
+  return page;
+}
+
+test("the built-in player clears a level; the page shows the object's grime and clean paint and the HUD", async () => {
+  const page = await openGame(browser, server.url + "?headless&autoplay=1");
+  try {
+    await waitForState(page, "playable", 30);
+    // Neither threads nor shared memory: the page works from any static server.
+    assert.deepEqual(await page.evaluate(() => [crossOriginIsolated, typeof SharedArrayBuffer]), [false, "undefined"]);
+    let seen = null; // a frame with both grime and clean paint on the object
+    while (!page.lines.some((line) => line.startsWith("level ")) && !seen) {
+      const object = await countColours(page, OBJECT, { grime: GRIME, clean: CLEAN });
+      if (object.grime > 0.05 * object.total && object.clean > 0.05 * object.total) seen = object;
+      else await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+    assert.ok(seen, "no frame showed the object part grimy, part clean");
+    const title = await countColours(page, TITLE, { white: WHITE, dark: "r < 80 && g < 80 && b < 100" });
+    assert.ok(title.white > 300 && title.dark > 100, `no level title in the HUD: ${JSON.stringify(title)}`);
+    const line = await waitForLine(page, /^level 1 Rubber Duck: cleaned in [\d.]+ s, [123] stars?/, 120);
+    assert.match(line, /interstitial|no interstitial/);
+    await waitForState(page, "ended", 30);
+    assert.equal(await page.evaluate(() => window.spotless.exitCode), 0);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.closeContext();
+  }
+});
+
+// The next-level press stores level 2; the page loaded again starts there.
+test("the stored level survives a reload", async () => {
+  const page = await openGame(browser, server.url + "?headless&autoplay=2");
+  try {
+    await playLevels(page, 2);
+    await page.waitForFunction(() => window.spotless.savesRunning === 0, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.spotless.savesFailed), 0);
+    page.lines.length = 0;
+    await page.goto(server.url + "?headless&autoplay=1");
+    await playLevels(page, 1);
+    assert.match(page.lines.find((line) => line.startsWith("level ")), /^level 2 Bicycle: cleaned in/);
+  } finally {
+    await page.closeContext();
+  }
+});
+
+test("a finger held on the object sprays it clean", async () => {
+  const page = await openGame(browser, server.url);
+  try {
+    await waitForState(page, "playable", 30);
+    await new Promise((resolve) => setTimeout(resolve, 1500)); // the level's start animation
+    const before = await countColours(page, OBJECT, { grime: GRIME, clean: CLEAN });
+    // A slow zigzag across the duck's body, as a thumb would, for three seconds.
+    await page.touchscreen.touchStart(170, 480);
+    for (let step = 0; step < 60; ++step) {
+      await page.touchscreen.touchMove(170 + 200 * Math.abs(Math.sin(step / 10)), 430 + (step % 20) * 6);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    await page.touchscreen.touchEnd();
+    const after = await countColours(page, OBJECT, { grime: GRIME, clean: CLEAN });
+    assert.ok(after.clean > before.clean + 0.03 * after.total,
+              `the spray cleaned too little: ${JSON.stringify({ before, after })}`);
+    assert.ok(after.grime < before.grime, `no grime went: ${JSON.stringify({ before, after })}`);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.closeContext();
+  }
+});
+
+// The same seeded level, played by the built-in player on the fixed-time clock: the clean fraction
+// every 30 frames and the level's line are the same in the browser as on the desktop.
+for (const level of [1, 9]) {
+  test(`level ${level} cleans frame for frame as on the desktop`, async () => {
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), "spotless-desktop-"));
+    const desktop = execFileSync(DESKTOP, ["--headless", "--autoplay", "1", "--level", String(level),
+                                           "--clean-trace", "30", "--data-dir", data],
+                                 { encoding: "utf8", env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
+    fs.rmSync(data, { recursive: true, force: true });
+    const page = await openGame(browser, server.url + `?headless&autoplay=1&level=${level}&clean-trace=30`);
+    try {
+      await playLevels(page, 1);
+      const played = (lines) => lines.filter((line) => /^(frame \d+: clean|level \d)/.test(line));
+      const expected = played(desktop.split("\n"));
+      assert.ok(expected.length > 20, `the desktop run traced too little:\n${desktop}`);
+      assert.deepEqual(played(page.lines), expected);
+    } finally {
+      await page.closeContext();
+    }
+  });
+}
