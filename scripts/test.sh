@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test (unit, integration, gui and the fuzz-corpus replays).
-# A full run (no arguments; extra arguments go to ctest and pick tests) then builds the optimised
-# configuration with tests and benchmarks too, as optimisers raise warnings of their own, and runs its
-# unit tests. JOBS sets the parallelism (default: all cores).
+# A full run (no arguments; extra arguments go to ctest and pick tests) then fuzzes every target briefly,
+# builds the optimised configuration (the game and the benchmarks: optimisers raise warnings of their
+# own), and builds the browser build and plays it in headless Chromium. JOBS sets the parallelism
+# (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -21,7 +22,11 @@ mkdir -p "$SPOTLESS_TEST_OUTPUT"
 # (long runs: scripts/fuzz.sh SECONDS).
 JOBS=$JOBS FUZZ_PARALLEL=$JOBS bash scripts/fuzz.sh 5
 
+# The optimised configuration of the game and the benchmarks: optimisers raise warnings of their own.
 OPTIMISED=build/test-release
-cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=ON -DSPOTLESS_BENCH=ON >/dev/null
+cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=OFF -DSPOTLESS_BENCH=ON >/dev/null
 cmake --build "$OPTIMISED" -j "$JOBS"
-(cd "$OPTIMISED" && ctest --output-on-failure -j "$JOBS" -L unit)
+
+# The browser build, played in headless Chromium; its frame-for-frame comparison runs the desktop build.
+JOBS=$JOBS bash scripts/web.sh --build-only
+SPOTLESS_DESKTOP_BINARY="$PWD/$BUILD/spotless" bash scripts/web-test.sh

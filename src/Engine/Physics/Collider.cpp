@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Physics/Finite.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
@@ -10,14 +11,6 @@
 #include <cmath>
 
 namespace Engine {
-
-namespace {
-
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
 
 Collider::Collider()
     : m_Body(std::make_unique<btCollisionObject>()), m_Placeholder(std::make_unique<btEmptyShape>()) {

@@ -4,6 +4,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Finite.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -20,10 +21,6 @@ struct PhysicsWorld::Bullet {
 };
 
 namespace {
-
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Keeps the nearest hit on a collider that may be hit now, and which triangle it was.
 struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
