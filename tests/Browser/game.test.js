@@ -114,6 +114,21 @@ test("a finger held on the object sprays it clean", async () => {
   }
 });
 
+test("a hidden tab pauses the game, which stores its data at once", async () => {
+  const page = await openGame(browser, server.url);
+  try {
+    await waitForState(page, "playable", 30);
+    const saves = await page.evaluate(() => window.spotless.saves);
+    const other = await page.browserContext().newPage(); // another tab in front hides the game's
+    await other.bringToFront();
+    await page.waitForFunction((before) => document.visibilityState === "hidden" && window.spotless.saves > before,
+                               { timeout: 10000 }, saves);
+    await other.close();
+  } finally {
+    await page.closeContext();
+  }
+});
+
 // The same seeded level, played by the built-in player on the fixed-time clock: the clean fraction
 // every 30 frames and the level's line are the same in the browser as on the desktop.
 for (const level of [1, 9]) {

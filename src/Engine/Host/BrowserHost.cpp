@@ -41,6 +41,16 @@ BrowserHost::BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOpti
     windowOptions.pacedByPage = true;
     windowOptions.context = GlContextKind::Gles30;
     m_Window = std::make_unique<WindowHost>(std::move(runtimeOptions), std::move(windowOptions));
+    // The animation frames stop while the tab is hidden, and a phone may discard a hidden tab: the pause
+    // (and the save it brings) happens in the page's event, not at the next frame.
+    emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
+}
+
+BrowserHost::~BrowserHost() { emscripten_set_visibilitychange_callback(nullptr, false, nullptr); }
+
+int BrowserHost::OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* host) {
+    static_cast<BrowserHost*>(host)->m_Window->SetInBackground(event->hidden != 0);
+    return 0;
 }
 
 void BrowserHost::FollowCanvasSize() {

@@ -8,12 +8,17 @@
 #include <functional>
 #include <memory>
 
+struct EmscriptenVisibilityChangeEvent;
+
 namespace Engine {
 
 class BrowserHost {
 public:
     // The canvas at the page's size (WindowOptions' size is used only where the page gives none).
     BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOptions);
+    ~BrowserHost();
+    BrowserHost(const BrowserHost&) = delete;
+    BrowserHost& operator=(const BrowserHost&) = delete;
 
     Runtime& GetRuntime() { return m_Window->GetRuntime(); }
     VirtualClock* GetVirtualClock() const { return m_Window->GetVirtualClock(); }
@@ -29,6 +34,7 @@ public:
 
 private:
     static void OnAnimationFrame(void* host);
+    static int OnVisibilityChange(int eventType, const EmscriptenVisibilityChangeEvent* event, void* host);
     void FollowCanvasSize();
     bool RunFrames();
 

@@ -173,15 +173,9 @@ void WindowHost::PumpEvents() {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_HIDDEN:
-                m_Runtime->App().SetFocused(false);
-                m_Runtime->SetPaused(true);
-                break;
+            case SDL_WINDOWEVENT_HIDDEN: SetInBackground(true); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_SHOWN:
-                m_Runtime->App().SetFocused(true);
-                m_Runtime->SetPaused(false);
-                break;
+            case SDL_WINDOWEVENT_SHOWN: SetInBackground(false); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
                 m_Runtime->App().SetScreenSize(m_DrawableWidth, m_DrawableHeight);
@@ -237,6 +231,11 @@ bool WindowHost::Step() {
     if (!m_Options.pacedByPage)
         CapFrameRate();
     return !m_Runtime->App().QuitRequested();
+}
+
+void WindowHost::SetInBackground(bool background) {
+    m_Runtime->App().SetFocused(!background);
+    m_Runtime->SetPaused(background);
 }
 
 void WindowHost::Resize(int width, int height) {

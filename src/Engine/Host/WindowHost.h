@@ -53,6 +53,9 @@ public:
     bool Step();
     // Gives the window (and its drawable) a new size in pixels.
     void Resize(int width, int height);
+    // The platform took the app to the background (focus lost, window or tab hidden), or back: the game
+    // pauses, and its pause handlers save what must not be lost, at once.
+    void SetInBackground(bool background);
     // The next Step runs its frame without drawing it (a frame simulated ahead on a virtual clock).
     void SkipNextDraw() { m_SkipDraw = true; }
     // Runs frames until quit (or `maxFrames` when positive). Returns frames run.
