@@ -18,6 +18,10 @@ namespace {
 constexpr const char* CANVAS = "#canvas";
 // Past this many device pixels per CSS pixel the picture looks no sharper on a phone, and costs more.
 constexpr double MAX_PIXEL_RATIO = 2.0;
+// A CSS pixel is a phone's density-independent pixel: a 160th of an inch.
+constexpr double CSS_PIXELS_PER_INCH = 160.0;
+
+double PixelRatio() { return std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO); }
 
 // The canvas's laid-out size in device pixels; false when the page has not laid it out.
 bool CanvasPixels(int& width, int& height) {
@@ -25,9 +29,8 @@ bool CanvasPixels(int& width, int& height) {
     if (emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth < 1 ||
         cssHeight < 1)
         return false;
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO);
-    width = static_cast<int>(std::lround(cssWidth * ratio));
-    height = static_cast<int>(std::lround(cssHeight * ratio));
+    width = static_cast<int>(std::lround(cssWidth * PixelRatio()));
+    height = static_cast<int>(std::lround(cssHeight * PixelRatio()));
     return true;
 }
 
@@ -41,6 +44,8 @@ BrowserHost::BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOpti
     windowOptions.pacedByPage = true;
     windowOptions.context = GlContextKind::Gles30;
     m_Window = std::make_unique<WindowHost>(std::move(runtimeOptions), std::move(windowOptions));
+    // What SDL reports here is a desktop monitor's density; the page's is known.
+    GetRuntime().App().SetDpi(static_cast<float>(CSS_PIXELS_PER_INCH * PixelRatio()));
     // The animation frames stop while the tab is hidden, and a phone may discard a hidden tab: the pause
     // (and the save it brings) happens in the page's event, not at the next frame.
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
