@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the game and the tests need; does nothing when all are there.
+# Installs the Debian 12 packages the build, the game and the tests need, and any named as arguments;
+# does nothing when all are there.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libspdlog-dev libfmt-dev libstb-dev libcpp-httplib-dev libpcre2-dev libcli11-dev
   libtinyobjloader-dev libtinygltf-dev libmeshoptimizer-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev
+  "$@"
 )
 
 missing=()

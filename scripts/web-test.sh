@@ -5,17 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-command -v chromium >/dev/null || [ -n "${SPOTLESS_CHROMIUM:-}" ] || missing+=(chromium)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+[ -n "${SPOTLESS_CHROMIUM:-}" ] || bash scripts/deps.sh chromium
+# npm comes with some Node.js packages and is a package of its own with Debian's.
+command -v npm >/dev/null || bash scripts/deps.sh npm
 cd tests/Browser
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error
 node --test --test-concurrency=1
