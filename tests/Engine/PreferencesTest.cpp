@@ -439,6 +439,64 @@ TEST(Preferences, DamagedStoreKeepsEveryReadableRow) {
     EXPECT_EQ(Preferences::Open(dir.Path())->Count(), recovered);
 }
 
+namespace {
+
+// Writes a store whose table is sound but whose key index is out of step with it: the index holds
+// only the key "stolen", pointing at the row of "gold". Every page is well formed, so only a check
+// that compares the index with the table sees the damage. The index of a second table with the same
+// schema is swapped in, and that table then dropped.
+void WriteStoreWithKeyIndexOutOfStep(const fs::path& file) {
+    auto exec = [](sqlite3* db, const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql;
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+             "INSERT INTO prefs (rowid, key, kind, value) VALUES (1, 'level', 0, 12), (2, 'gold', 0, 5),"
+             " (3, 'name', 2, 'Ada');"
+             "CREATE TABLE shadow (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+             "INSERT INTO shadow (rowid, key, kind, value) VALUES (2, 'stolen', 0, 0);"
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET rootpage = (SELECT sum(rootpage) FROM sqlite_schema WHERE type = 'index')"
+             " - rootpage WHERE type = 'index';");
+    sqlite3_close(db);
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); // reads the swapped schema
+    exec(db, "DROP TABLE shadow");
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A key index out of step with its table is damage like a bad page: the upsert of a key found in
+// that index would overwrite another key's row, and the value reported as saved would be gone.
+TEST(Preferences, KeyIndexOutOfStepIsKeptAsideAndEveryRowRecovered) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(WriteStoreWithKeyIndexOutOfStep(dir.File()));
+    const std::string original = ReadFile(dir.File());
+    LogCapture log;
+    {
+        auto prefs = Preferences::Open(dir.Path());
+        ASSERT_NE(prefs, nullptr);
+        prefs->SetInt("stolen", 7);
+        ASSERT_TRUE(prefs->Save());
+    }
+    auto prefs = Preferences::Open(dir.Path());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->GetInt("stolen"), 7) << "the saved value is lost";
+    EXPECT_EQ(prefs->GetInt("gold"), 5) << "another key's row was overwritten";
+    EXPECT_EQ(prefs->GetInt("level"), 12);
+    EXPECT_EQ(prefs->GetString("name"), "Ada");
+    EXPECT_EQ(prefs->Count(), 4u);
+
+    const auto kept = KeptFiles(dir.Path());
+    ASSERT_EQ(kept.size(), 1u) << "the damaged file is kept aside";
+    EXPECT_TRUE(ReadFile(kept[0]) == original) << "the kept file was changed";
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log->Contains("missing from index sqlite_autoindex_prefs_1")) << "the error names the damage";
+    EXPECT_TRUE(log->Contains("recovered 3 entries")) << "rows are read from the table, not the index";
+    EXPECT_TRUE(log->Contains("; 0 lost"));
+}
+
 TEST(Preferences, CreatesTheDataFolder) {
     TempDir dir;
     auto prefs = Preferences::Open(dir.Path() / "nested" / "deeper");

@@ -117,9 +117,11 @@ Attempt Setup(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     int rc = 0;
     // Read-only checks first, so a file kept aside is kept exactly as it was. The first statement
-    // reads the header: a file that is not SQLite fails here with NOTADB.
+    // reads the header: a file that is not SQLite fails here with NOTADB. The full check, not the
+    // quick one: only it compares the key index with the table, and Save finds each key's row through
+    // that index, so an index out of step would send a write to another key's row.
     {
-        Stmt stmt = Prepare(db, "PRAGMA quick_check", &rc);
+        Stmt stmt = Prepare(db, "PRAGMA integrity_check", &rc);
         if (rc != SQLITE_OK)
             return FromCheck(db, rc);
         rc = sqlite3_step(stmt.get());
@@ -229,20 +231,24 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// The row count of a damaged store's table, when its index (or the table) still answers.
+// The row count of a damaged store's table: counted in the table itself (NOT INDEXED, like every read
+// of a damaged store: the key index may be what is damaged), else, past a damaged table page, in the
+// key index, else unknown.
 std::optional<sqlite3_int64> CountRows(sqlite3* db) {
-    int rc = 0;
-    Stmt count = Prepare(db, "SELECT count(*) FROM prefs", &rc);
-    if (rc != SQLITE_OK || sqlite3_step(count.get()) != SQLITE_ROW)
-        return std::nullopt;
-    return sqlite3_column_int64(count.get(), 0);
+    for (const char* sql : {"SELECT count(*) FROM prefs NOT INDEXED", "SELECT count(*) FROM prefs"}) {
+        int rc = 0;
+        Stmt count = Prepare(db, sql, &rc);
+        if (rc == SQLITE_OK && sqlite3_step(count.get()) == SQLITE_ROW)
+            return sqlite3_column_int64(count.get(), 0);
+    }
+    return std::nullopt;
 }
 
 // The first rowid in (after, after + RECOVERY_PROBES] whose row can be read on its own: a lookup of
 // one row passes the damaged page that stopped a walk when the row is not on it.
 std::optional<sqlite3_int64> NextReadableRowid(sqlite3* db, sqlite3_int64 after) {
     int rc = 0;
-    Stmt stmt = Prepare(db, "SELECT rowid FROM prefs WHERE rowid = ?", &rc);
+    Stmt stmt = Prepare(db, "SELECT rowid FROM prefs NOT INDEXED WHERE rowid = ?", &rc);
     if (rc != SQLITE_OK)
         return std::nullopt;
     for (sqlite3_int64 rowid = after + 1; rowid <= after + RECOVERY_PROBES; ++rowid) {
@@ -264,7 +270,8 @@ bool WalkRows(sqlite3* db, const std::function<void(sqlite3_stmt*)>& onRow) {
     sqlite3_int64 jump = RECOVERY_PROBES;
     for (int restarts = 0; restarts < MAX_RECOVERY_RESTARTS; ++restarts) {
         int rc = 0;
-        Stmt stmt = Prepare(db, "SELECT key, kind, value, rowid FROM prefs WHERE rowid >= ? ORDER BY rowid", &rc);
+        Stmt stmt = Prepare(
+            db, "SELECT key, kind, value, rowid FROM prefs NOT INDEXED WHERE rowid >= ? ORDER BY rowid", &rc);
         if (rc != SQLITE_OK)
             return restarts > 0;
         sqlite3_bind_int64(stmt.get(), 1, from);

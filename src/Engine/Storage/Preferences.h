@@ -14,10 +14,11 @@
 // default (GetInt of a float or text entry, GetFloat of an int or text entry, GetString of a number).
 // HasKey is true for an entry of any kind. A Set of another kind replaces the entry and its kind.
 //
-// A file that is not a readable store (not SQLite, damaged, or a foreign schema) is kept aside under
-// `prefs.db.corrupt-<UTC timestamp>[-N]` (never overwriting an earlier kept file; its -wal/-shm files
-// move with it), one error line names both paths, and a fresh store is started with every row that
-// can still be read from the kept file (a line says how many were recovered and how many lost).
+// A file that is not a readable store (not SQLite, damaged, a key index out of step with its table,
+// or a foreign schema) is kept aside under `prefs.db.corrupt-<UTC timestamp>[-N]` (never overwriting
+// an earlier kept file; its -wal/-shm files move with it), one error line names both paths, and a
+// fresh store is started with every row that can still be read from the kept file's table (a line
+// says how many were recovered and how many lost).
 // Nothing is deleted. A store file of 0 bytes (cut short by the system) is named in an error line.
 // A failing Save (disk full, I/O error, database locked by another process) logs an error, keeps
 // every in-memory value and every pending change (the next Save tries again) and returns false.
