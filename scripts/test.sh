@@ -22,9 +22,11 @@ mkdir -p "$SPOTLESS_TEST_OUTPUT"
 # (long runs: scripts/fuzz.sh SECONDS).
 JOBS=$JOBS FUZZ_PARALLEL=$JOBS bash scripts/fuzz.sh 5
 
-# The optimised configuration of the game and the benchmarks: optimisers raise warnings of their own.
+# The optimised configuration of the game and the benchmarks, as optimisers raise warnings of their own;
+# compiled in unity batches, in a third of the time.
 OPTIMISED=build/test-release
-cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=OFF -DSPOTLESS_BENCH=ON >/dev/null
+cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=OFF -DSPOTLESS_BENCH=ON \
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$OPTIMISED" -j "$JOBS"
 
 # The browser build, played in headless Chromium; its frame-for-frame comparison runs the desktop build.
