@@ -41,12 +41,13 @@ after(async () => {
   await server?.close();
 });
 
-// A run on the fixed-time clock: the built-in player clears `levels` levels; resolves to the page.
+// A run on the fixed-time clock: the built-in player clears `levels` levels, a line each, and the run
+// ends; resolves to the page.
 async function playLevels(page, levels) {
   await waitForState(page, "playable", 30);
-  for (let level = 1; level <= levels; ++level)
-    await waitForLine(page, new RegExp(`^level \\d+ .*: cleaned in`), 120);
-  await waitForState(page, "ended", 30);
+  await waitForState(page, "ended", 120 * levels);
+  const played = page.lines.filter((line) => /^level \d+ .*: cleaned in/.test(line));
+  assert.equal(played.length, levels, `the player's lines:\n${page.lines.join("\n")}`);
   return page;
 }
 
