@@ -4,7 +4,6 @@
 
 #include "App/ExitCodes.h"
 #include "App/GameSession.h"
-#include "Engine/Core/Logger.h"
 #include "Engine/Host/HeadlessHost.h"
 #include "Engine/Host/WindowHost.h"
 

@@ -24,9 +24,7 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) {
     if (max <= min)
         return min;
-    // 24 bits over the closed interval: 0 gives min and the largest draw max.
-    const float unit = static_cast<float>(m_Engine() >> 8) * (1.0f / 16777215.0f);
-    const float x = min + (max - min) * unit;
+    const float x = min + (max - min) * UniformClosedUnitFloat(m_Engine);
     return x > max ? max : x;
 }
 

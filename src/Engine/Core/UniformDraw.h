@@ -41,6 +41,11 @@ inline float UniformUnitFloat(std::mt19937& engine) {
     return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f);
 }
 
+// A float in [0, 1], both ends included: 24 random bits, the largest draw giving 1.
+inline float UniformClosedUnitFloat(std::mt19937& engine) {
+    return static_cast<float>(engine() >> 8) * (1.0f / 16777215.0f);
+}
+
 // A double in [0, 1): 53 random bits from two draws.
 inline double UniformUnitDouble(std::mt19937& engine) {
     const uint64_t high = engine() >> 5, low = engine() >> 6; // 27 + 26 bits
