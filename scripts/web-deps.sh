@@ -69,9 +69,14 @@ deb-src http://deb.debian.org/debian-security bookworm-security main"
 # Installs the missing tools and headers and makes the source packages reachable, with one update.
 setup_apt() {
   local missing needs_update=""
-  missing=$(dpkg-query -W -f='${Package} ${Status}\n' "${TOOL_PACKAGES[@]}" "${HEADER_PACKAGES[@]}" 2>/dev/null |
-    awk '$NF == "installed" { print $1 }' | sort -u | comm -13 - <(printf '%s\n' "${TOOL_PACKAGES[@]}" \
-    "${HEADER_PACKAGES[@]}" | sort -u))
+  local pkg
+  missing=""
+  # One query per package: dpkg-query fails for a package that was never installed, and a failing
+  # pipeline here would end the script before anything is installed.
+  for pkg in "${TOOL_PACKAGES[@]}" "${HEADER_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+="$pkg"$'\n'
+  done
+  missing=${missing%$'\n'}
   has_deb_src || { write_deb_src; needs_update=1; }
   [ -n "$missing" ] && needs_update=1
   [ -z "$needs_update" ] && return 0
