@@ -1,25 +1,23 @@
 // GL drawing of GUI draw lists: one textured, vertex-coloured shader, scissored commands, blending on.
 #include "Engine/Gui/GuiRenderer.h"
 
-#include "Engine/Core/Logger.h"
 #include "Engine/Render/Gl.h"
+#include "Engine/Render/GpuContext.h"
+#include "Engine/Render/Shader.h"
 #include "Engine/UI/Texture2D.h"
 
-#include <SDL.h>
 #include <imgui.h>
 
 #include <cstddef>
-#include <cstring>
-#include <string>
 
 namespace Engine {
 
 namespace {
-const char* VERTEX_BODY = R"(
+const char* VERTEX_SOURCE = R"(
 uniform mat4 uProjection;
-in vec2 aPosition;
-in vec2 aUv;
-in vec4 aColor;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -29,7 +27,7 @@ void main() {
 }
 )";
 
-const char* FRAGMENT_BODY = R"(
+const char* FRAGMENT_SOURCE = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
@@ -38,107 +36,46 @@ void main() {
     fragColor = vColor * texture(uTexture, vUv);
 }
 )";
-
-bool IsEs() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version != nullptr && std::strstr(version, "OpenGL ES") != nullptr;
-}
-
-GLuint Compile(GLenum type, const std::string& source) {
-    GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        LogError(std::string("GUI shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 } // namespace
+
+GuiRenderer::GuiRenderer() : m_Shader(std::make_unique<Shader>("gui", VERTEX_SOURCE, FRAGMENT_SOURCE)) {}
 
 GuiRenderer::~GuiRenderer() {
     Release();
 }
 
 void GuiRenderer::Release() {
-    if (m_GlContext != nullptr && SDL_GL_GetCurrentContext() == m_GlContext) {
-        if (m_Program)
-            glDeleteProgram(m_Program);
-        if (m_Vbo)
-            glDeleteBuffers(1, &m_Vbo);
-        if (m_Ebo)
-            glDeleteBuffers(1, &m_Ebo);
-        if (m_Vao)
-            glDeleteVertexArrays(1, &m_Vao);
+    if (GpuContext::IsAlive(m_Generation)) {
+        const GLuint buffers[] = {m_Vbo, m_Ebo};
+        glDeleteBuffers(2, buffers);
+        glDeleteVertexArrays(1, &m_Vao);
     }
-    m_Program = m_Vao = m_Vbo = m_Ebo = 0;
-    m_GlContext = nullptr;
+    m_Vao = m_Vbo = m_Ebo = 0;
+    m_Generation = 0;
 }
 
 bool GuiRenderer::Prepare() {
-    void* context = SDL_GL_GetCurrentContext();
-    if (context == nullptr)
-        return false;
-    if (context == m_GlContext && m_Program != 0)
-        return true;
-    if (context != m_GlContext) {
-        // A new context: the old names are not ours to delete here.
-        m_Program = m_Vao = m_Vbo = m_Ebo = 0;
-        m_Failed = false;
+    if (m_Generation != GpuContext::Generation()) {
+        Release();
+        m_Generation = GpuContext::Generation();
+        glGenVertexArrays(1, &m_Vao);
+        glGenBuffers(1, &m_Vbo);
+        glGenBuffers(1, &m_Ebo);
     }
-    if (m_Failed)
-        return false;
-    m_GlContext = context;
-    const std::string prologue =
-        IsEs() ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, prologue + VERTEX_BODY);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, prologue + FRAGMENT_BODY);
-    if (vs == 0 || fs == 0) {
-        m_Failed = true;
-        return false;
-    }
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vs);
-    glAttachShader(m_Program, fs);
-    glBindAttribLocation(m_Program, 0, "aPosition");
-    glBindAttribLocation(m_Program, 1, "aUv");
-    glBindAttribLocation(m_Program, 2, "aColor");
-    glLinkProgram(m_Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        LogError("GUI shader does not link");
-        glDeleteProgram(m_Program);
-        m_Program = 0;
-        m_Failed = true;
-        return false;
-    }
-    m_ProjectionLocation = glGetUniformLocation(m_Program, "uProjection");
-    m_TextureLocation = glGetUniformLocation(m_Program, "uTexture");
-    glGenVertexArrays(1, &m_Vao);
-    glGenBuffers(1, &m_Vbo);
-    glGenBuffers(1, &m_Ebo);
-    return true;
+    return m_Shader->Use();
 }
 
 void GuiRenderer::Draw(ImDrawData* data) {
     if (data == nullptr || data->CmdListsCount == 0 || data->DisplaySize.x <= 0 || data->DisplaySize.y <= 0)
         return;
-    if (!Prepare())
+    if (GpuContext::Generation() == 0)
         return;
-    const int fbHeight = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
-
     // The state this pass changes, put back afterwards for the 3D renderer.
     GLint lastProgram = 0, lastTexture = 0, lastVao = 0, lastArrayBuffer = 0, lastActiveTexture = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
+    if (!Prepare())
+        return;
+    const int fbHeight = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &lastVao);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &lastArrayBuffer);
@@ -153,14 +90,13 @@ void GuiRenderer::Draw(ImDrawData* data) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
-    glUseProgram(m_Program);
-    glUniform1i(m_TextureLocation, 0);
+    glUniform1i(m_Shader->Uniform("uTexture"), 0);
     const float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
     const float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
     const float projection[16] = {
         2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
         (t + b) / (b - t), 0, 1};
-    glUniformMatrix4fv(m_ProjectionLocation, 1, GL_FALSE, projection);
+    glUniformMatrix4fv(m_Shader->Uniform("uProjection"), 1, GL_FALSE, projection);
     glBindVertexArray(m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Ebo);

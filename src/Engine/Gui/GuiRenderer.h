@@ -1,13 +1,18 @@
 // Draws Dear ImGui draw data with GL, using only what OpenGL 3.3 core and OpenGL ES 3.0 both offer.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 struct ImDrawData;
 
 namespace Engine {
 
+class Shader;
+
 class GuiRenderer {
 public:
-    GuiRenderer() = default;
+    GuiRenderer();
     ~GuiRenderer();
     GuiRenderer(const GuiRenderer&) = delete;
     GuiRenderer& operator=(const GuiRenderer&) = delete;
@@ -16,17 +21,15 @@ public:
     void Draw(ImDrawData* data);
 
 private:
+    // Makes the buffers for the current context if needed and makes the program current.
     bool Prepare();
     void Release();
 
-    void* m_GlContext = nullptr; // the context the GL objects below belong to
-    unsigned m_Program = 0;
+    std::unique_ptr<Shader> m_Shader;
+    uint64_t m_Generation = 0; // the GpuContext generation the buffers below belong to
     unsigned m_Vao = 0;
     unsigned m_Vbo = 0;
     unsigned m_Ebo = 0;
-    int m_ProjectionLocation = -1;
-    int m_TextureLocation = -1;
-    bool m_Failed = false;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Logger.h"
 #include "Engine/Render/Gl.h"
+#include "Engine/Render/GpuContext.h"
 
 #include <SDL.h>
 #include <stb_image_write.h>
@@ -100,6 +101,7 @@ WindowHost::WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOption
         }
     }
     m_Context = context;
+    m_GpuGeneration = GpuContext::Open();
     if (!m_Options.pacedByPage) {
         m_FrameFences = std::make_unique<FrameFences>();
         SDL_GL_SetSwapInterval(m_Options.virtualTime ? 0 : 1);
@@ -125,6 +127,7 @@ WindowHost::WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOption
 WindowHost::~WindowHost() {
     m_Runtime.reset(); // components may release GL objects
     m_FrameFences.reset();
+    GpuContext::Close(m_GpuGeneration);
     SDL_StopTextInput();
     if (m_Context)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));

@@ -7,6 +7,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Host/FrameFences.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -81,6 +82,7 @@ private:
     WindowOptions m_Options;
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
+    uint64_t m_GpuGeneration = 0; // the GpuContext generation of m_Context
     std::shared_ptr<VirtualClock> m_VirtualClock;
     std::unique_ptr<Runtime> m_Runtime;
     int m_DrawableWidth = 0;

@@ -3,17 +3,11 @@
 
 #include "Engine/Render/Gl.h"
 
-#include <SDL.h>
-
 namespace Engine {
 
 uint64_t GpuContext::s_Generation = 0;
 bool GpuContext::s_Open = false;
 bool GpuContext::s_Desktop = true;
-
-bool GpuContext::HasCurrent() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
-}
 
 uint64_t GpuContext::Open() {
     ++s_Generation;

@@ -1,5 +1,7 @@
-// Which GL context GPU objects belong to: the renderer opens a generation when it first draws on a
-// context and closes it when it goes, so objects outliving their context are dropped, not deleted.
+// Which GL context GPU objects belong to: the window host opens a generation when it makes its context and
+// closes it before the context goes, so objects outliving their context are dropped, not deleted. Every
+// holder of GL names (shaders, meshes, textures, the renderer's and the GUI's buffers) keeps the generation
+// it made them in and makes them again when the current one differs.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +11,10 @@ namespace Engine {
 
 class GpuContext {
 public:
-    // Whether a GL context is current on this thread (false in headless runs).
-    static bool HasCurrent();
-    // Starts a new generation for the current context; returns it.
+    // Starts a new generation for the context just made current; returns it.
     static uint64_t Open();
     static void Close(uint64_t generation);
+    // The open generation, or 0 when no context is current (headless runs).
     static uint64_t Generation() { return s_Open ? s_Generation : 0; }
     // GL objects made in `generation` may still be deleted.
     static bool IsAlive(uint64_t generation) {

@@ -236,11 +236,6 @@ Renderer::Renderer()
 
 Renderer::~Renderer() {
     ReleaseGpu();
-    // Shaders go while the generation is still open, so their programs are deleted.
-    m_MeshShader.reset();
-    m_SkyShader.reset();
-    m_ParticleShader.reset();
-    GpuContext::Close(m_Generation);
 }
 
 Renderer& Renderer::AddTo(Runtime& runtime) {
@@ -267,11 +262,11 @@ void Renderer::Render(Runtime& runtime) {
     m_Stats.meshesDrawn = 0;
     m_Stats.particlesDrawn = 0;
     m_Stats.bytesUploaded = 0;
-    if (runtime.IsHeadless() || !GpuContext::HasCurrent())
+    if (runtime.IsHeadless() || GpuContext::Generation() == 0)
         return;
-    if (!GpuContext::IsAlive(m_Generation)) {
+    if (m_Generation != GpuContext::Generation()) {
         ReleaseGpu();
-        m_Generation = GpuContext::Open();
+        m_Generation = GpuContext::Generation();
         glGenVertexArrays(1, &m_EmptyVao);
         glGenVertexArrays(1, &m_ParticleVao);
         glGenBuffers(1, &m_ParticleVertices);

@@ -2,8 +2,7 @@
 #include "Engine/UI/Texture2D.h"
 
 #include "Engine/Render/Gl.h"
-
-#include <SDL.h>
+#include "Engine/Render/GpuContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,11 +75,10 @@ void Texture2D::SetSmooth(bool smooth) {
 }
 
 unsigned Texture2D::GpuId() {
-    void* context = SDL_GL_GetCurrentContext();
-    if (context == nullptr)
+    if (GpuContext::Generation() == 0)
         return 0;
-    if (m_GpuId != 0 && context != m_GpuContext) {
-        // Made on a context that is gone or not current: that name means nothing here.
+    if (m_GpuId != 0 && m_Generation != GpuContext::Generation()) {
+        // Made on a context that is gone: that name means nothing here.
         m_GpuId = 0;
         m_Dirty = true;
     }
@@ -88,7 +86,7 @@ unsigned Texture2D::GpuId() {
         GLuint id = 0;
         glGenTextures(1, &id);
         m_GpuId = id;
-        m_GpuContext = context;
+        m_Generation = GpuContext::Generation();
         m_Dirty = true;
     }
     glBindTexture(GL_TEXTURE_2D, m_GpuId);
@@ -109,7 +107,7 @@ unsigned Texture2D::GpuId() {
 
 void Texture2D::ReleaseGpu() {
     // Only the context that made the name may delete it; without it the name died with its context.
-    if (m_GpuId != 0 && m_GpuContext != nullptr && SDL_GL_GetCurrentContext() == m_GpuContext) {
+    if (m_GpuId != 0 && GpuContext::IsAlive(m_Generation)) {
         GLuint id = m_GpuId;
         glDeleteTextures(1, &id);
     }

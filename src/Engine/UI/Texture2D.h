@@ -57,7 +57,7 @@ private:
     bool m_Smooth = true;
     bool m_Dirty = true;
     unsigned m_GpuId = 0;
-    void* m_GpuContext = nullptr; // the GL context the GPU copy belongs to
+    uint64_t m_Generation = 0; // the GpuContext generation the GPU copy belongs to
 };
 
 } // namespace Engine
