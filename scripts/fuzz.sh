@@ -4,7 +4,7 @@
 # runs only those (names as in fuzz/<Name>Fuzz.cpp). New inputs go to
 # build/fuzz/corpus/<Name>/, logs to build/fuzz/logs/, crashes to build/fuzz/artifacts/.
 # Prints one line per target (runs, coverage, corpus size) and fails when any target found a crash.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 PARALLEL=${FUZZ_PARALLEL:-1}

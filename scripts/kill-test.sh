@@ -5,7 +5,7 @@
 # A level counts as cleared when its result line was printed; it is recorded when the stored level
 # moved past it. The one level whose result screen was showing at the kill is reported apart: the
 # next-level press, which moves the stored level on, had not happened yet.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 RUNS=${1:-200}
 MAX_SECONDS=${2:-20}

@@ -2,7 +2,8 @@
 # Builds the game and shoots the lookbook into docs/lookbook/: for every level of assets/levels/levels.json
 # a frame at its start, one at half clean and its result screen, plus the developer panel open; then
 # writes docs/lookbook/README.md listing them. Headless runs on SDL's offscreen driver (virtual clock).
-set -euo pipefail
+# The shots go to a scratch folder first: the lookbook is replaced only when every shot succeeded.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
@@ -10,26 +11,34 @@ BUILD=build/release
 OUT=docs/lookbook
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=OFF -DSPOTLESS_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target spotless
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png
 
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
+SHOTS=$DATA/shots
+mkdir -p "$SHOTS"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# shoot NAME ARGS...: one headless run in a fresh data folder, its screenshot saved as NAME.png.
+# shoot NAME ARGS...: one headless run in a fresh data folder, its screenshot saved as NAME.png. A shot
+# that fails (or leaves no picture) prints its command and the end of its output and stops the script.
 shoot() {
-  local name=$1
+  local name=$1 status=0
   shift
   rm -rf "$DATA/run"
-  "$BUILD/spotless" --headless --data-dir "$DATA/run" --screenshot "$OUT/$name.png" "$@" >/dev/null 2>&1
+  local command=("$BUILD/spotless" --headless --data-dir "$DATA/run" --screenshot "$SHOTS/$name.png" "$@")
+  "${command[@]}" >"$DATA/out" 2>&1 || status=$?
+  if [ $status -ne 0 ] || [ ! -s "$SHOTS/$name.png" ]; then
+    echo "$SCRIPT: the shot $name failed (exit code $status): ${command[*]}" >&2
+    tail -n 20 "$DATA/out" >&2
+    echo "$SCRIPT: the lookbook in $OUT was left as it was" >&2
+    exit 1
+  fi
   echo "  $OUT/$name.png"
 }
 
 # The level names, in play order.
-mapfile -t NAMES < <(grep -o '"name": *"[^"]*"' assets/levels/levels.json | sed 's/.*"name": *"\([^"]*\)"/\1/')
+mapfile -t NAMES < <(python3 -c 'import json; [print(l["name"]) for l in json.load(open("assets/levels/levels.json"))["levels"]]')
 
-README="$OUT/README.md"
+README="$SHOTS/README.md"
 {
   echo "# Lookbook"
   echo
@@ -67,4 +76,9 @@ shoot developer-panel --editor --developer-panel --level 1
   echo "The developer panel open over the first level before any spray (development mode, so no password):"
   echo "its search field and close button, the cheat entries, the game dimmed behind it."
 } >>"$README"
-echo "Wrote $README"
+
+# Every shot succeeded: the new pictures and their page replace the old ones.
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png
+mv "$SHOTS"/* "$OUT"/
+echo "Wrote $OUT/README.md"

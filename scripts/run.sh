@@ -2,7 +2,7 @@
 # Installs what is missing, builds the game and starts it in a window. Extra arguments go to the game.
 # Without a display it says so and runs headless instead: three levels by the built-in player, or the
 # given arguments with --headless added. JOBS sets the build's parallelism (default: all cores).
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 

@@ -5,7 +5,7 @@
 # builds the optimised configuration (the game and the benchmarks: optimisers raise warnings of their
 # own), and builds the browser build and plays it in headless Chromium. JOBS sets the parallelism
 # (default: all cores).
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 

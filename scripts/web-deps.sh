@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game's libraries for the browser (emscripten, no threads) once, from Debian's source
 # packages, into a cache folder (default build/web-deps) with include/ and lib/; a second run reuses it.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 OUT=${WEB_DEPS_DIR:-$ROOT/build/web-deps}
@@ -23,8 +23,6 @@ SOURCE_PACKAGES=(libsdl2 libsdl2-mixer bullet sqlite3 imgui mbedtls meshoptimize
 HEADER_PACKAGES=(nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev libtinygltf-dev libtinyobjloader-dev)
 TOOL_PACKAGES=(emscripten dpkg-dev xz-utils patch gcc libc6-dev make cmake tcl util-linux)
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 log() { echo "web-deps: $*"; }
 BUILDING=""
@@ -80,12 +78,11 @@ setup_apt() {
   has_deb_src || { write_deb_src; needs_update=1; }
   [ -n "$missing" ] && needs_update=1
   [ -z "$needs_update" ] && return 0
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
+  apt_get update -qq
   if [ -n "$missing" ]; then
     log "installing ${missing//$'\n'/ }"
     # shellcheck disable=SC2086 # one package per word
-    $SUDO apt-get install -y -qq --no-install-recommends $missing
+    apt_get install -y -qq --no-install-recommends $missing
   fi
 }
 
@@ -97,7 +94,8 @@ read_source_versions() {
     if [ -z "${versions[$pkg]:-}" ] || dpkg --compare-versions "$version" gt "${versions[$pkg]}"; then
       versions[$pkg]=$version
     fi
-  done < <(apt-cache showsrc --only-source "${SOURCE_PACKAGES[@]}" 2>/dev/null |
+  # apt-cache fails when a package is not in the lists yet; the check below says which one.
+  done < <({ apt-cache showsrc --only-source "${SOURCE_PACKAGES[@]}" 2>/dev/null || true; } |
     awk '/^Package:/ { p = $2 } /^Version:/ { print p, $2 }')
   for pkg in "${SOURCE_PACKAGES[@]}"; do
     [ -n "${versions[$pkg]:-}" ] || return 1
@@ -346,7 +344,7 @@ main() {
   headers=$(dpkg-query -W -f='${Version} ' "${HEADER_PACKAGES[@]}")
   declare -A versions
   if ! read_source_versions; then # a deb-src entry whose lists were never fetched
-    $SUDO apt-get update -qq
+    apt_get update -qq
     read_source_versions || { log "source packages missing from the apt lists: ${SOURCE_PACKAGES[*]}"; exit 1; }
   fi
 
@@ -360,7 +358,10 @@ main() {
   many=$!
   wait "$single" || failed=1
   wait "$many" || failed=1
-  [ -z "$failed" ]
+  if [ -n "$failed" ]; then
+    log "a library failed to build (the lines above say which); its log is under $OUT/obj or $SRC"
+    exit 1
+  fi
 }
 
 single_unit_lane() {

@@ -2,7 +2,7 @@
 # Plays the browser build (build/web, from scripts/web.sh --build-only) in headless Chromium: installs
 # Chromium and the test driver when missing, then runs tests/Browser. The frame-for-frame comparison
 # runs the desktop binary at SPOTLESS_DESKTOP_BINARY (default build/test/spotless).
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 
 [ -n "${SPOTLESS_CHROMIUM:-}" ] || bash scripts/deps.sh chromium

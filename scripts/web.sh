@@ -4,7 +4,7 @@
 #   bash scripts/web.sh --build-only  build and stop
 # Installs what is missing and builds the browser's libraries once into build/web-deps (reused after).
 # JOBS sets the parallelism (default: all cores).
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in

@@ -6,6 +6,7 @@
 #include "App/LevelShapes.h"
 #include "App/SheetCommand.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Gui/GuiSystem.h"
@@ -49,6 +50,8 @@ constexpr const char* EXIT_CODES_HELP =
 int GameApp::Main(int argc, char** argv) {
     CLI::App cli{"Spotless: spray the dirt off, level after level."};
     cli.footer(EXIT_CODES_HELP);
+    // The version the player record keeps as its last version.
+    cli.set_version_flag("--version", "spotless " + Engine::Application::Version(), "Print the version and stop");
     CommandLine options;
     cli.add_flag("--headless", options.headless, "Run without a window, on a virtual clock");
     cli.add_option("--frames", options.frames, "Stop after this many frames (0: no limit)")

@@ -1,6 +1,8 @@
 // The executable's command line: every usage error is one line on standard error and exit code 2.
 #include "Support/SpotlessProcess.h"
 
+#include "Engine/Core/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +65,13 @@ TEST(CommandLineHelpTest, ListsTheOptionsAndTheExitCodes) {
     for (const char* text : {"--autoplay", "--seed", "--compact-level-lines", "sheet", "Exit codes: 0 done",
                              "2 a usage or start-up error"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text << " missing from:\n" << result.out;
+}
+
+TEST(CommandLineVersionTest, PrintsTheVersionThePlayerRecordKeeps) {
+    const Testing::ProcessResult result = SpotlessProcess::Run("--version");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "spotless " + Engine::Application::Version() + "\n");
+    EXPECT_EQ(result.err, "");
 }
 
 } // namespace
