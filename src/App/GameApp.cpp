@@ -77,6 +77,11 @@ int GameApp::Main(int argc, char** argv) {
         ->check(WholeNumber(1, INT_MAX, "a whole number of frames, 1 or more"));
     cli.add_option("--level", options.startLevel, "Start at this level (it becomes the stored level)")
         ->check(WholeNumber(1, INT_MAX, "a whole level number, 1 or more"));
+    cli.add_option("--frame-rate", options.frameRate,
+                   "Frames a second: of the virtual clock with --headless (default 60), else the window's cap")
+        ->check(WholeNumber(1, 240, "a whole number of frames a second from 1 to 240"));
+    cli.add_flag("--frame-stats", options.frameStats,
+                 "At the end, print 'frame stats: N frames, p50 A ms, p95 B ms, max C ms, D fps' (real time)");
     CLI::Option* editorFlag = cli.get_option("--editor");
     cli.add_flag("--developer-panel", options.developerPanel,
                  "Open the developer panel once the game is up (with --screenshot: take it then and stop)")

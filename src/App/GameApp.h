@@ -33,6 +33,10 @@ struct CommandLine {
     // runs, or two builds, can be compared frame by frame.
     int cleanTrace = 0;
     bool developerPanel = false; // open the developer panel at start (development mode only)
+    // Frames a second: of the virtual clock when headless (0: 60), else the window's frame cap (0: the
+    // setting's).
+    int frameRate = 0;
+    bool frameStats = false; // print the frame times' summary at the end of the run
 };
 
 class GameApp {

@@ -36,7 +36,7 @@ int GameApp::Run(const CommandLine& options) {
             }
             screenshotError = windowHost.ScreenshotError();
         } else {
-            Engine::HeadlessHost headless(session->RuntimeOptions());
+            Engine::HeadlessHost headless(session->RuntimeOptions(), session->Host().window.frameSeconds);
             headless.Clock().SetWallTime(session->ClockStart());
             Engine::Runtime& runtime = headless.GetRuntime();
             runtime.App().SetScreenSize(session->Host().window.width, session->Host().window.height);

@@ -163,6 +163,11 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
     Sdk::FacebookSdk::Instance().Configure(facebook, runtimeOptions.dataDir);
     Sdk::KochavaSdk::Instance().Configure(kochava, runtimeOptions.dataDir);
 
+    if (options.frameRate > 0) {
+        session->m_Host.window.frameSeconds = 1.0 / options.frameRate;
+        if (!options.headless)
+            session->m_Host.window.frameCap = options.frameRate;
+    }
     if (options.autoplay > 0)
         session->m_Player.emplace(options.autoplay,
                                   options.compactLevelLines ? LevelLineForm::Compact : LevelLineForm::Plain);
@@ -221,6 +226,12 @@ bool GameSession::Frame() {
     if (last && !m_Options.screenshot.empty())
         m_Screenshot(m_Options.screenshot);
     const bool inGame = runtime.ActiveScene() && runtime.ActiveScene()->BuildIndex() == GameScene::GAME_BUILD_INDEX;
+    if (m_Options.frameStats) {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_FrameCount > 0)
+            m_FrameStats.Add(std::chrono::duration<double>(now - m_FrameStart).count());
+        m_FrameStart = now;
+    }
     ++m_FrameCount;
     if (!m_Step() || m_Finishing || s_StopRequested.load()) {
         StopRunning();
@@ -236,6 +247,12 @@ bool GameSession::Frame() {
 
 void GameSession::StopRunning() {
     m_Over = true;
+    if (m_Options.frameStats) {
+        if (m_FrameCount > 0) // the last frame, up to now
+            m_FrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_FrameStart).count());
+        std::printf("%s\n", m_FrameStats.Line().c_str());
+        std::fflush(stdout);
+    }
     m_Runtime->Quit();
 }
 

@@ -8,8 +8,10 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Host/FrameStats.h"
 #include "Engine/Host/HostSettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -76,6 +78,9 @@ private:
     int m_PanelFrames = 0; // frames the developer panel has been open
     int m_GameFrames = 0;  // frames run with the game scene up
     bool m_Over = false;
+    // From one frame's start to the next's (--frame-stats).
+    Engine::FrameStats m_FrameStats;
+    std::chrono::steady_clock::time_point m_FrameStart;
 };
 
 } // namespace App

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -49,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "spotless: cannot create the data folder /dev/null/spotless: Not a directory"},
         UsageCase{"ProgressWithoutScreenshot", "--autoplay 1 --screenshot-at-progress 40",
                   "spotless: --screenshot-at-progress requires --screenshot" + HINT},
+        UsageCase{"FrameRateZero", "--headless --frame-rate 0",
+                  "spotless: --frame-rate: expected a whole number of frames a second from 1 to 240" + HINT},
+        UsageCase{"FrameRateTooHigh", "--frame-rate 241",
+                  "spotless: --frame-rate: expected a whole number of frames a second from 1 to 240" + HINT},
         UsageCase{"UnknownOption", "--fast", "spotless: The following argument was not expected: --fast" + HINT},
         UsageCase{"SheetOnAFolder", "sheet '" + BUILD_DIR + "'",
                   "spotless sheet: " + BUILD_DIR + " is a folder, not a CSV text file"},
@@ -72,6 +77,25 @@ TEST(CommandLineVersionTest, PrintsTheVersionThePlayerRecordKeeps) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "spotless " + Engine::Application::Version() + "\n");
     EXPECT_EQ(result.err, "");
+}
+
+TEST(CommandLineFrameStatsTest, AHeadlessRunCountsEveryFrameInItsSummaryLine) {
+    const Testing::ProcessResult result =
+        SpotlessProcess::Run("--headless --frames 30 --frame-rate 10 --frame-stats --data-dir '" + BUILD_DIR +
+                             "/cli-frame-stats'");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string prefix = "frame stats: 30 frames, p50 ";
+    const size_t at = result.out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string line = result.out.substr(at, result.out.find('\n', at) - at);
+    double p50 = 0, p95 = 0, max = 0, fps = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + prefix.size(), "%lf ms, p95 %lf ms, max %lf ms, %lf fps", &p50, &p95, &max,
+                          &fps),
+              4)
+        << line;
+    EXPECT_LE(p50, p95);
+    EXPECT_LE(p95, max);
+    EXPECT_GT(fps, 0);
 }
 
 } // namespace
