@@ -20,12 +20,18 @@
 namespace App {
 
 namespace {
-constexpr int STROKE_FRAMES = 100; // about 1.7 s of holding, then the finger lifts
-constexpr int REST_FRAMES = 3;
+// The player's timings are game time, so that it plays alike at any frame rate (at 60 frames a second
+// they are whole frames: 100, 3 and 45).
+constexpr double STROKE_SECONDS = 100.0 / 60; // about 1.7 s of holding, then the finger lifts
+constexpr double REST_SECONDS = 3.0 / 60;
+constexpr double TARGET_PATIENCE_SECONDS = 45.0 / 60;
+// The pointer closes this share of the way to the target every 1/60 s.
+constexpr double GLIDE_SHARE = 0.25;
+// Frame times are floats: sums of them meet a whole number of 1/60 s only within this.
+constexpr double TIME_SLACK = 1e-6;
 constexpr double RESULT_WAIT_SECONDS = 2.0; // the result's stars come one every 0.5 s
 constexpr int CANDIDATES = 400;
 constexpr float CLEAN_GREEN = 0.8f;
-constexpr int TARGET_PATIENCE_FRAMES = 45;
 
 float LastFullAdsTime() {
     auto* hub = Tavo::Controllers::Get<Tavo::ServicesController>();
@@ -138,7 +144,7 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
             screen.y >= static_cast<float>(app.ScreenHeight()))
             continue;
         m_Target = i;
-        m_TargetFrames = 0;
+        m_TargetSeconds = 0;
         return true;
     }
     return false;
@@ -146,8 +152,10 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
 
 void AutoPlayer::Play(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
-    if (m_RestFrames > 0) {
-        --m_RestFrames;
+    // The frame to come lasts about as long as the last one.
+    const double frameSeconds = static_cast<double>(runtime.GetTime().DeltaTime());
+    if (m_RestSeconds > TIME_SLACK) {
+        m_RestSeconds -= frameSeconds;
         return;
     }
     auto* cleaner = runtime.FindComponent<Cleaner>();
@@ -155,7 +163,9 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
                              static_cast<size_t>(m_Target) >= cleaner->Colors().size() ||
                              cleaner->Colors()[static_cast<size_t>(m_Target)].g > CLEAN_GREEN;
     // A vertex the camera sees may still hide from the gun's muzzle: give up on it after a while.
-    const bool stale = !targetClean && ++m_TargetFrames > TARGET_PATIENCE_FRAMES;
+    if (!targetClean)
+        m_TargetSeconds += frameSeconds;
+    const bool stale = !targetClean && m_TargetSeconds > TARGET_PATIENCE_SECONDS + TIME_SLACK;
     if (stale)
         m_Unreachable.insert(m_Target);
     const bool waiting = (targetClean || stale) && !PickTarget(runtime);
@@ -178,16 +188,18 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     if (!m_Holding) {
         input.PressPointer(point);
         m_Holding = true;
-        m_StrokeFrames = 0;
+        m_StrokeSeconds = 0;
         return;
     }
     // Glide towards the target, as a finger would.
     const glm::vec2 current = input.PointerPosition();
-    input.MovePointer(current + (point - current) * 0.25f);
-    if (++m_StrokeFrames >= STROKE_FRAMES) {
+    const auto share = static_cast<float>(1.0 - std::pow(1.0 - GLIDE_SHARE, frameSeconds * 60.0));
+    input.MovePointer(current + (point - current) * share);
+    m_StrokeSeconds += frameSeconds;
+    if (m_StrokeSeconds >= STROKE_SECONDS - TIME_SLACK) {
         input.ReleasePointer(input.PointerPosition());
         m_Holding = false;
-        m_RestFrames = REST_FRAMES;
+        m_RestSeconds = REST_SECONDS;
     }
 }
 

@@ -76,12 +76,12 @@ private:
     double m_WaitingSince = -1; // game time; -1 while something dirty is in sight
     double m_ResultSince = 0;
     bool m_Holding = false;
-    int m_StrokeFrames = 0;
-    int m_RestFrames = 0;
+    double m_StrokeSeconds = 0; // game time of the current stroke
+    double m_RestSeconds = 0;   // game time left before the next stroke
     int m_PressFrames = 0;
     bool m_AdClosePressed = false;
     int m_Target = -1;
-    int m_TargetFrames = 0;
+    double m_TargetSeconds = 0; // game time spent on the current target while it stays dirty
     std::unordered_set<int> m_Unreachable;
     std::mt19937 m_Random{20261223};
     std::function<void()> m_OnFinished;

@@ -9,6 +9,7 @@
 #include "Game/GameManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,10 @@ void PlayerController::SetPerfect(bool value) {
 
 void PlayerController::FingerDown() {
     m_IsPressing = true;
+    // The muzzle sweeps on from where it rests: the first frame's steps spray along its way from here.
+    m_LastPose.reset();
+    if (Engine::SceneObject* muzzle = shootPoint.Get())
+        m_LastPose = MuzzlePose{muzzle->GetTransform().Position(), muzzle->GetTransform().Forward()};
     m_StepTime = CLEANING_STEP_SECONDS / 2;
     ShowAim(true);
 }
@@ -159,8 +164,17 @@ int PlayerController::DueCleaningSteps() {
     return steps;
 }
 
+std::optional<glm::vec3> PlayerController::SprayHitBetween(const MuzzlePose& from, const MuzzlePose& to, float t) {
+    const glm::vec3 forward = glm::mix(from.forward, to.forward, t);
+    if (!IsUsable(forward))
+        return std::nullopt;
+    const auto hit = Engine::Physics::Raycast(glm::mix(from.origin, to.origin, t), glm::normalize(forward), RAY_LENGTH);
+    return hit ? std::optional<glm::vec3>(hit->point) : std::nullopt;
+}
+
 void PlayerController::ColorMesh() {
     if (!m_IsPressing) {
+        m_LastPose.reset();
         SetVolumes(0, 0);
         if (Engine::ParticleEffect* splash = splashParticles.Get(); splash != nullptr && splash->IsPlaying())
             splash->Stop();
@@ -175,7 +189,9 @@ void PlayerController::ColorMesh() {
         return;
     const Engine::Transform& from = muzzle->GetTransform();
     const int steps = DueCleaningSteps();
-    const auto hit = Engine::Physics::Raycast(from.Position(), from.Forward(), RAY_LENGTH);
+    const MuzzlePose pose{from.Position(), from.Forward()};
+    const std::optional<MuzzlePose> lastPose = std::exchange(m_LastPose, pose);
+    const auto hit = Engine::Physics::Raycast(pose.origin, pose.forward, RAY_LENGTH);
     if (!hit)
         return; // nothing changes this frame
     // Read before cleaning: the step can end the level and so run other components' handlers.
@@ -183,10 +199,18 @@ void PlayerController::ColorMesh() {
     const glm::vec3 point = hit->point;
     const float distance = hit->distance;
 
-    // Every step at this frame's hit point; a step that wins the level ends the spraying (GameOver).
+    // The frame's last step sprays at its hit point, the earlier ones where the muzzle pointed on its way
+    // there from the last frame (a slow frame cleans a swath, not a dotted line); a step that wins the
+    // level ends the spraying (GameOver).
     if (Cleaner* cleaner = m_Cleaner.Get())
-        for (int i = 0; i < steps && m_IsPressing; ++i)
-            cleaner->ColorVertecis(point);
+        for (int i = 0; i < steps && m_IsPressing; ++i) {
+            if (i + 1 == steps || !lastPose) {
+                cleaner->ColorVertecis(point);
+                continue;
+            }
+            if (const auto between = SprayHitBetween(*lastPose, pose, static_cast<float>(i + 1) / steps))
+                cleaner->ColorVertecis(*between);
+        }
     if (Engine::ParticleEffect* splash = splashParticles.Get()) {
         if (splash->IsStopped())
             splash->Play();

@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace Engine {
 class SceneObject;
 }
@@ -77,6 +79,12 @@ protected:
     void OnFrame() override;
 
 private:
+    // Where the spray ray starts and points.
+    struct MuzzlePose {
+        glm::vec3 origin;
+        glm::vec3 forward;
+    };
+
     void RayCast();
     void ChangeFOV(float target);
     void SetWaterGunPosition();
@@ -84,6 +92,8 @@ private:
     void ColorMesh();
     // The cleaning steps due in this frame's game time (at 60 fps exactly one).
     int DueCleaningSteps();
+    // The spray's hit with the muzzle the share `t` of the way from one pose to the other; none on a miss.
+    static std::optional<glm::vec3> SprayHitBetween(const MuzzlePose& from, const MuzzlePose& to, float t);
     void ShowAim(bool show);
     void SetVolumes(float idle, float hit);
 
@@ -98,6 +108,8 @@ private:
     glm::vec3 m_Direction{0, 0, 1};
     // Game time of the finger's current press not yet turned into cleaning steps.
     double m_StepTime = CLEANING_STEP_SECONDS / 2;
+    // The muzzle at the last frame of the current press, or at the press.
+    std::optional<MuzzlePose> m_LastPose;
     Engine::Handle<Engine::Camera> m_MainCamera;
     Engine::Handle<Cleaner> m_Cleaner;
 };

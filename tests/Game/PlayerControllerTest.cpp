@@ -31,9 +31,11 @@ protected:
     ~PlayerControllerTest() override { ResetGameStatics(); }
 
     // By default vertex 0 sits on the face the muzzle hits, vertex 1 on the far face.
-    void Load(std::vector<glm::vec3> vertices = {{0, 0, -1}, {0, 0, 1}}) {
+    void Load(std::vector<glm::vec3> vertices = {{0, 0, -1}, {0, 0, 1}}, glm::vec3 boxSize = glm::vec3(2),
+              float cleaningRadius = 1.0f) {
         SceneOptions options;
-        options.templates.push_back(LevelTemplate("Box", PointMesh(std::move(vertices))));
+        options.templates.push_back(LevelTemplate("Box", PointMesh(std::move(vertices)), glm::vec3(0), boxSize));
+        options.cleaningRadius = cleaningRadius;
         options.withHud = false;
         world.AddScene(1, [this, options](Engine::Scene& s) {
             BuildGameScene(s, options, scene);
@@ -298,6 +300,45 @@ TEST_F(PlayerControllerTest, SixtyFramesASecondCleanExactlyOnceEveryFrameAndThir
         scene.player->FingerUp();
         world.Step(1);
     }
+}
+
+TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixty) {
+    // A strip of vertices on the box's near face, swept end to end in one second by a narrow spray.
+    constexpr float HALF_WIDTH = 3;
+    std::vector<glm::vec3> strip;
+    for (int x = -60; x <= 60; ++x)
+        for (int y = -5; y <= 5; ++y)
+            strip.emplace_back(0.05f * static_cast<float>(x), 0.05f * static_cast<float>(y), -1);
+    Load(strip, glm::vec3(2 * HALF_WIDTH + 2, 2, 2), 0.2f);
+    auto aimAt = [](double t) { return glm::vec3(HALF_WIDTH * static_cast<float>(2 * t - 1), 0, -1); };
+    // The finger goes down with the muzzle at the strip's start; before each frame the muzzle turns to
+    // where the stroke is at the frame's end.
+    auto stroke = [&](int fps) {
+        scene.manager->Reload();
+        world.Host().SetFrameSeconds(1.0 / fps);
+        world.Step(1);
+        scene.shootPoint->GetTransform().LookAt(aimAt(0));
+        scene.player->FingerDown();
+        for (int frame = 1; frame <= fps; ++frame) {
+            scene.shootPoint->GetTransform().LookAt(aimAt(static_cast<double>(frame) / fps));
+            world.Step(1);
+        }
+        scene.player->FingerUp();
+        return Cleaner::Clean();
+    };
+    const float at60 = stroke(60);
+    const float at10 = stroke(10);
+    ASSERT_GT(at60, 0.2f);
+    EXPECT_NEAR(at10, at60, 0.02f * at60);
+
+    // Every step of a slow frame at the frame's own hit point (a dotted line) falls well short: the strip
+    // tells the two apart.
+    scene.manager->Reload();
+    world.Step(1);
+    for (int frame = 1; frame <= 10; ++frame)
+        for (int step = 0; step < 6; ++step)
+            scene.cleaner->ColorVertecis(aimAt(frame / 10.0));
+    EXPECT_LT(Cleaner::Clean(), 0.9f * at60);
 }
 
 TEST_F(PlayerControllerTest, AStepThatWinsTheLevelIsTheFrameLastOne) {
