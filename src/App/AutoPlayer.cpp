@@ -53,6 +53,15 @@ std::string LevelReport::Line(LevelLineForm form) const {
            (interstitialShown ? "interstitial shown" : "no interstitial");
 }
 
+std::string AutoPlayer::GaveUpLine() const {
+    if (!m_GaveUp)
+        return {};
+    char text[96];
+    std::snprintf(text, sizeof text, ": not cleared in %.0f s of play, %.1f%% clean", m_GaveUp->cappedSeconds,
+                  static_cast<double>(m_GaveUp->clean) * 100.0);
+    return "level " + std::to_string(m_GaveUp->report.level) + " " + m_GaveUp->report.objectName + text;
+}
+
 bool AutoPlayer::CloseAd(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
     if (m_AdClosePressed) { // lift the finger that pressed the close button
@@ -78,7 +87,7 @@ bool AutoPlayer::CloseAd(Engine::Runtime& runtime) {
 void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
     GameManager* manager = GameManager::Instance();
     UIManager* ui = runtime.FindComponent<UIManager>();
-    if (manager == nullptr || ui == nullptr || Finished())
+    if (manager == nullptr || ui == nullptr || Finished() || GaveUp())
         return;
     Engine::SceneObject* result = ui->gameOverPanel.Get();
     const bool resultUp = result != nullptr && result->ActiveInHierarchy();
@@ -110,6 +119,12 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         auto action = std::move(m_OnProgress);
         m_OnProgress = nullptr;
         action();
+    }
+    if (m_Phase == Phase::Playing && runtime.GetTime().GameTime() - m_LevelStart >= m_LevelTimeCap) {
+        m_GaveUp = GivenUp{m_Report, m_LevelTimeCap, Cleaner::Clean()};
+        runtime.GetInput().ReleasePointer(runtime.GetInput().PointerPosition());
+        m_Holding = false;
+        return;
     }
     if (m_Phase == Phase::Playing)
         Play(runtime);

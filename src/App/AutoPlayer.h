@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -35,12 +36,21 @@ struct LevelReport {
 
 class AutoPlayer {
 public:
+    // Game time a level may take before the player gives it up: several times what any level it can clear
+    // takes, so only a level that cannot be won reaches it.
+    static constexpr double LEVEL_TIME_CAP_SECONDS = 300;
+
     explicit AutoPlayer(int levels, LevelLineForm form = LevelLineForm::Plain, std::FILE* out = stdout)
         : m_Levels(levels), m_Form(form), m_Out(out) {}
 
     // Reads the game's state and moves, presses or releases the pointer for the coming frame.
     void BeforeFrame(Engine::Runtime& runtime);
     bool Finished() const { return m_Played >= m_Levels; }
+    // A level was not cleared within the time cap: the player stopped, with the finger up.
+    bool GaveUp() const { return m_GaveUp.has_value(); }
+    // "level 1 Still Duck: not cleared in 300 s of play, 62.3% clean"; empty unless GaveUp().
+    std::string GaveUpLine() const;
+    void SetLevelTimeCap(double seconds) { m_LevelTimeCap = seconds; }
     int Played() const { return m_Played; }
     // One report per finished level, in order.
     const std::vector<LevelReport>& Reports() const { return m_Reports; }
@@ -63,7 +73,15 @@ private:
     // Counts the time with nothing dirty in sight towards the level's longest wait.
     void Wait(const Engine::Runtime& runtime, bool waiting);
 
+    struct GivenUp {
+        LevelReport report;
+        double cappedSeconds;
+        float clean;
+    };
+
     int m_Levels;
+    double m_LevelTimeCap = LEVEL_TIME_CAP_SECONDS;
+    std::optional<GivenUp> m_GaveUp;
     LevelLineForm m_Form;
     std::FILE* m_Out;
     int m_Played = 0;

@@ -5,6 +5,7 @@
 #include "App/ExportLevelCommand.h"
 #include "App/LevelShapes.h"
 #include "App/SheetCommand.h"
+#include "App/SprayReach.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Runtime.h"
@@ -42,7 +43,7 @@ CLI::Validator WholeNumber(long long min, long long max, const std::string& allo
 }
 
 constexpr const char* EXIT_CODES_HELP =
-    "Exit codes: 0 done; 1 the run failed (a screenshot not written, levels left unplayed); "
+    "Exit codes: 0 done; 1 the run failed (a screenshot not written, levels left unplayed or given up); "
     "2 a usage or start-up error (one line names the option, file, field or variable and what is allowed).";
 
 } // namespace
@@ -124,7 +125,9 @@ GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
     GameSceneOptions scene;
     scene.services = std::make_shared<Tavo::ServicesConfig>(Tavo::ServicesConfig::Load(assets / "config" / "services.json"));
     scene.game = Tavo::DataController::LoadGameConfig(assets / "config" / "game.json");
-    scene.levels = LevelCatalogue::Load(assets / "levels" / "levels.json");
+    const std::filesystem::path levels = assets / "levels" / "levels.json";
+    scene.levels = LevelCatalogue::Load(levels);
+    SprayReach::CheckLevels(scene.levels, levels);
     return scene;
 }
 

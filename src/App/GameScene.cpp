@@ -2,6 +2,7 @@
 #include "App/GameScene.h"
 
 #include "App/LevelMesh.h"
+#include "App/PlayField.h"
 #include "App/UIBuilder.h"
 #include "App/WaterGunShape.h"
 #include "Engine/Audio/AudioClip.h"
@@ -73,9 +74,8 @@ const glm::vec4 WHITE(1);
 const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
 const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
 const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
-// The camera's field of view at rest and while spraying, in degrees.
-constexpr float REST_FOV = 55.0f;
-constexpr float SPRAY_FOV = 47.0f;
+using PlayField::REST_FOV;
+using PlayField::SPRAY_FOV;
 
 LevelBuild BuildLevel(const LevelEntry& entry, Engine::SceneLoadProgress* progress) {
     MeshData data = LevelMesh::Build(entry); // shapes and models were checked at load
@@ -193,9 +193,9 @@ Engine::SkyGradient PlayFieldSky() {
 // The toy water gun held in front of the camera (it follows the camera's sway, so it stays in view), with
 // its muzzle and the water stream; returns the gun's object (the part that turns to the aim).
 SceneObject& BuildWaterGun(SceneObject& holder, SceneObject*& muzzleOut, SceneObject*& streamOut) {
-    constexpr float GUN_SCALE = 0.42f;
+    constexpr float GUN_SCALE = PlayField::GUN_SCALE;
     SceneObject& gun = holder.CreateChild("WaterGun");
-    gun.GetTransform().SetLocalPosition({0.27f, -0.52f, 1.5f});
+    gun.GetTransform().SetLocalPosition(PlayField::GUN_POSITION);
     gun.GetTransform().SetLocalScale(glm::vec3(GUN_SCALE));
     SceneObject& model = MeshObject(gun, "Model", WaterGunShape::Mesh(), WHITE, glm::vec3(0), glm::vec3(1));
 
@@ -239,8 +239,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
 
     // The camera sits under a parent that holds its rest pose.
     SceneObject& rig = scene.CreateObject("CameraRig");
-    rig.GetTransform().SetPosition({0, 4.2f, -8.8f});
-    rig.GetTransform().LookAt({0, 1.7f, 0});
+    rig.GetTransform().SetPosition(PlayField::RIG_POSITION);
+    rig.GetTransform().LookAt(PlayField::RIG_LOOKS_AT);
     SceneObject& cameraObject = rig.CreateChild("MainCamera");
     Engine::Camera& camera = MakeCamera(cameraObject, REST_FOV);
     camera.SetSky(PlayFieldSky());
@@ -249,8 +249,8 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     auto& fit = rig.AddComponent<CameraFit>();
     fit.camera = camera.GetHandle<Engine::Camera>();
     fit.fieldOfView = SPRAY_FOV; // whole while spraying too, with room to spare at rest
-    fit.viewportMin = {0.06f, 0.28f};
-    fit.viewportMax = {0.94f, 0.72f};
+    fit.viewportMin = PlayField::FIT_VIEWPORT_MIN;
+    fit.viewportMax = PlayField::FIT_VIEWPORT_MAX;
 
     SceneObject* muzzlePointer = nullptr;
     SceneObject* streamPointer = nullptr;
@@ -299,10 +299,12 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
 
     SceneObject& playerObject = scene.CreateObject("Player");
     auto& cleaner = playerObject.AddComponent<Cleaner>();
+    cleaner.cleaningRadius = PlayField::CLEANING_RADIUS;
     cleaner.mudParticles = mud.GetHandle<Engine::ParticleEffect>();
     player = &playerObject.AddComponent<PlayerController>();
     player->defaultFOV = REST_FOV;
     player->closeFOV = SPRAY_FOV;
+    player->cameraPosOffset = PlayField::CAMERA_DRIFT;
     player->waterGun = gun.GetHandle();
     player->shootPoint = muzzle.GetHandle();
     player->splashParticles = splash.GetHandle<Engine::ParticleEffect>();

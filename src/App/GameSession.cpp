@@ -216,8 +216,13 @@ bool GameSession::Frame() {
     }
     constexpr int PANEL_SETTLE_FRAMES = 30; // the panel's window is laid out and drawn by then
     Engine::Runtime& runtime = *m_Runtime;
-    if (m_Player)
+    if (m_Player) {
         m_Player->BeforeFrame(runtime);
+        if (m_Player->GaveUp()) {
+            StopRunning();
+            return false;
+        }
+    }
     if (m_Options.developerPanel && !m_PanelOpen)
         m_PanelOpen = OpenDeveloperPanel(runtime);
     else if (m_PanelOpen && ++m_PanelFrames == PANEL_SETTLE_FRAMES && !m_Options.screenshot.empty())
@@ -264,6 +269,10 @@ int GameSession::Finish(const std::string& screenshotError) const {
     }
     if (m_Options.headless)
         ReportWhereThingsWent(m_Options, m_RuntimeOptions.dataDir);
+    if (m_Player && m_Player->GaveUp()) {
+        std::fprintf(stderr, "spotless: the built-in player gave up %s\n", m_Player->GaveUpLine().c_str());
+        return EXIT_RUN_FAILED;
+    }
     if (m_Player && !m_Player->Finished() && m_FrameLimit <= 0 && m_Options.screenshotAtProgress <= 0) {
         std::fprintf(stderr, "spotless: the built-in player cleared %d of %d levels before the run ended\n",
                      m_Player->Played(), m_Options.autoplay);

@@ -16,9 +16,14 @@ constexpr size_t MAX_LEVELS = 1000;
 // Two turns a second either way: faster, and the object is a blur the player cannot aim at.
 constexpr float MAX_ROTATION_SPEED = 720;
 
-std::shared_ptr<const ModelData> ReadModel(const std::filesystem::path& file, const std::string& field) {
+std::shared_ptr<const MeshData> PrepareModel(const std::filesystem::path& file, float size, const std::string& field) {
     try {
-        return std::make_shared<const ModelData>(ModelImporter::Read(file));
+        ModelData model = ModelImporter::Read(file); // its errors name the file
+        try {
+            return std::make_shared<const MeshData>(ModelImporter::Prepare(std::move(model), size));
+        } catch (const ModelError& e) {
+            throw ModelError(file.string() + ": " + e.what());
+        }
     } catch (const ModelError& e) {
         throw Engine::SettingsError(field + ": " + e.what());
     }
@@ -47,7 +52,7 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
         if (!level.model.empty())
-            level.modelData = ReadModel(file.parent_path() / level.model, where + "model'");
+            level.modelMesh = PrepareModel(file.parent_path() / level.model, level.size, where + "model'");
     }
     return catalogue;
 }

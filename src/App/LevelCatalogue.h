@@ -18,16 +18,17 @@ struct LevelEntry {
     float size = 4.5f;         // world units across
     float rotationSpeed = 5;   // degrees per second on the turntable
 
-    // The model as read by Load, which checks the file at start-up; null for a shape.
-    std::shared_ptr<const ModelData> modelData;
+    // The model's level mesh, read and prepared by Load, which checks the file at start-up; null for a shape.
+    std::shared_ptr<const MeshData> modelMesh;
 };
 SPOTLESS_JSON_RECORD(LevelEntry, name, shape, model, size, rotationSpeed)
 
 struct LevelCatalogue {
     std::vector<LevelEntry> levels;
 
-    // Reads and checks the file and the model files it names; throws Engine::SettingsError naming the file
-    // and the field (and for a broken model, the model's file and what is wrong with it).
+    // Reads and checks the file and the model files it names, and prepares their meshes; throws
+    // Engine::SettingsError naming the file and the field (and for a broken model, the model's file and what
+    // is wrong with it).
     static LevelCatalogue Load(const std::filesystem::path& file);
 };
 SPOTLESS_JSON_RECORD(LevelCatalogue, levels)

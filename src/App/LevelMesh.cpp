@@ -2,15 +2,14 @@
 #include "App/LevelMesh.h"
 
 #include "App/LevelShapes.h"
-#include "App/ModelImporter.h"
 
 #include <stdexcept>
 
 namespace App {
 
 MeshData LevelMesh::Build(const LevelEntry& entry) {
-    if (entry.modelData)
-        return ModelImporter::Prepare(*entry.modelData, entry.size);
+    if (entry.modelMesh)
+        return *entry.modelMesh;
     auto shape = LevelShapes::Build(entry.shape, entry.size);
     if (!shape)
         throw std::invalid_argument("level \"" + entry.name + "\" names no known shape and no model");

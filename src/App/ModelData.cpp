@@ -3,6 +3,7 @@
 
 #include "App/ColourSpace.h"
 
+#include <cmath>
 #include <meshoptimizer.h>
 
 namespace App {
@@ -70,6 +71,27 @@ void ModelData::Weld() {
             kept.insert(kept.end(), {a, b, c});
     }
     indices = std::move(kept);
+}
+
+void ModelData::DropFacesOnGround(float tolerance) {
+    auto onGround = [&](uint32_t v) { return std::abs(positions[v].y) <= tolerance; };
+    std::vector<uint32_t> kept;
+    kept.reserve(indices.size());
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+        if (!onGround(indices[t]) || !onGround(indices[t + 1]) || !onGround(indices[t + 2]))
+            kept.insert(kept.end(), {indices[t], indices[t + 1], indices[t + 2]});
+    if (kept.size() == indices.size())
+        return;
+    indices = std::move(kept);
+    // The vertices still used keep their order.
+    std::vector<uint32_t> remap(VertexCount(), ~0u);
+    for (uint32_t index : indices)
+        remap[index] = 0;
+    uint32_t next = 0;
+    for (uint32_t& target : remap)
+        if (target != ~0u)
+            target = next++;
+    Remap(remap, next);
 }
 
 void ModelData::Simplify(size_t maxVertices) {

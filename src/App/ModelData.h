@@ -42,6 +42,9 @@ struct ModelData {
     // Merges vertices whose position, texture coordinates, colour and texture are all equal, so a seam
     // that only split normals becomes shared vertices; drops triangles that collapse on the way.
     void Weld();
+    // Leaves out the triangles whose corners all lie within `tolerance` of y = 0, and the vertices only they
+    // used: standing on the turntable, no spray reaches them (the built-in shapes are open there too).
+    void DropFacesOnGround(float tolerance);
     // Reduces the mesh to about `maxVertices` vertices where it has more (edges collapse, borders stay).
     void Simplify(size_t maxVertices);
     // The level mesh: each vertex's display colour (its colour times its texture there) and smooth normals.

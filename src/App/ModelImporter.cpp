@@ -63,6 +63,9 @@ MeshData ModelImporter::Prepare(ModelData model, float size) {
     for (glm::vec3& p : model.positions)
         p = ModelData::TurnedHalfRound(p);
     MeshData::FitOnGround(model.positions, size);
+    model.DropFacesOnGround(GROUND_TOLERANCE * size);
+    if (model.indices.empty())
+        throw ModelError("lies flat on the turntable: every face rests on it, where no spray reaches");
     model.Simplify(MAX_VERTICES);
     MeshSubdivider::Subdivide(model, MIN_VERTICES, MAX_EDGE);
     return model.ToMesh();

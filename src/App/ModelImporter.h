@@ -17,11 +17,15 @@ public:
     // anywhere on an edge cleans at least one of its ends.
     static constexpr float MAX_EDGE = 1.0f;
 
+    // A face within this share of the size of the ground rests on the turntable.
+    static constexpr float GROUND_TOLERANCE = 1e-4f;
+
     // Reads the file, with every texture it uses; throws ModelError "<file>: <what is wrong>" when it is
     // missing, unreadable, of an unknown kind, has no triangles or a texture that does not load.
     static ModelData Read(const std::filesystem::path& file);
     // The level mesh: welded, its front turned to the player, standing on the ground centred, `size` across,
-    // subdivided or simplified into the vertex range above, with its clean colours.
+    // open where it rests on the turntable, subdivided or simplified into the vertex range above, with its
+    // clean colours. Throws ModelError when every face rests on the turntable.
     static MeshData Prepare(ModelData model, float size);
 };
 

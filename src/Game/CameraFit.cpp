@@ -57,27 +57,60 @@ std::vector<glm::vec3> CameraFit::SweptRims(const Engine::SceneObject& object) {
     if (renderer == nullptr || renderer->SharedMesh() == nullptr ||
         renderer->SharedMesh()->Positions().empty())
         return {};
-    // In the turning object's own space: the farthest reach from its vertical axis, and the height range.
+    // In the turning object's own space.
     const glm::mat4 meshToObject =
         object.GetTransform().WorldToLocalMatrix() * renderer->Object().GetTransform().LocalToWorldMatrix();
+    std::vector<glm::vec3> local;
+    local.reserve(renderer->SharedMesh()->Positions().size());
+    for (const glm::vec3& p : renderer->SharedMesh()->Positions())
+        local.push_back(glm::vec3(meshToObject * glm::vec4(p, 1)));
+    std::vector<glm::vec3> rims = SweptRims(local);
+    for (glm::vec3& p : rims)
+        p = object.GetTransform().TransformPoint(p);
+    return rims;
+}
+
+std::vector<glm::vec3> CameraFit::SweptRims(const std::vector<glm::vec3>& positions) {
+    if (positions.empty())
+        return {};
+    // The farthest reach from the vertical axis, and the height range.
     float radius = 0, bottom = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
-    for (const glm::vec3& p : renderer->SharedMesh()->Positions()) {
-        const glm::vec3 local = glm::vec3(meshToObject * glm::vec4(p, 1));
-        radius = std::max(radius, std::hypot(local.x, local.z));
-        bottom = std::min(bottom, local.y);
-        top = std::max(top, local.y);
+    for (const glm::vec3& p : positions) {
+        radius = std::max(radius, std::hypot(p.x, p.z));
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
     }
     // The polygon's edges pass inside the circle: reach out to the circle's tangents.
     radius /= std::cos(glm::pi<float>() / RIM_POINTS);
     std::vector<glm::vec3> rims;
     rims.reserve(2 * RIM_POINTS);
-    const Engine::Transform& t = object.GetTransform();
     for (float y : {bottom, top})
         for (int i = 0; i < RIM_POINTS; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / RIM_POINTS;
-            rims.push_back(t.TransformPoint({radius * std::cos(a), y, radius * std::sin(a)}));
+            rims.push_back({radius * std::cos(a), y, radius * std::sin(a)});
         }
     return rims;
+}
+
+glm::vec3 CameraFit::FramingPosition(const std::vector<glm::vec3>& rims, const glm::quat& rotation, float fieldOfView,
+                                     float aspect, glm::vec2 viewportMin, glm::vec2 viewportMax) {
+    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1), right = rotation * glm::vec3(1, 0, 0),
+                    up = rotation * glm::vec3(0, 1, 0);
+    glm::vec3 centre(0);
+    for (const glm::vec3& p : rims)
+        centre += p / static_cast<float>(rims.size());
+    const double tanV = std::tan(glm::radians(fieldOfView) / 2);
+    const double tanH = tanV * aspect;
+    AxisFit across((2 * viewportMin.x - 1) * tanH, (2 * viewportMax.x - 1) * tanH);
+    AxisFit upward((2 * viewportMin.y - 1) * tanV, (2 * viewportMax.y - 1) * tanV);
+    for (const glm::vec3& p : rims) {
+        const glm::vec3 d = p - centre;
+        across.Add(glm::dot(d, right), glm::dot(d, forward));
+        upward.Add(glm::dot(d, up), glm::dot(d, forward));
+    }
+    const double distance = std::max(across.Distance(), upward.Distance());
+    return centre - forward * static_cast<float>(distance) + right * static_cast<float>(across.Shift(distance)) +
+           up * static_cast<float>(upward.Shift(distance));
 }
 
 void CameraFit::Fit() {
@@ -90,25 +123,8 @@ void CameraFit::Fit() {
     if (rims.empty())
         return;
     m_FittedAspect = view->Aspect();
-
-    // The camera keeps its orientation; only where it stands changes.
-    const Engine::Transform& eye = view->GetTransform();
-    const glm::vec3 forward = eye.Forward(), right = eye.Right(), up = eye.Up();
-    glm::vec3 centre(0);
-    for (const glm::vec3& p : rims)
-        centre += p / static_cast<float>(rims.size());
-    const double tanV = std::tan(glm::radians(fieldOfView) / 2);
-    const double tanH = tanV * m_FittedAspect;
-    AxisFit across((2 * viewportMin.x - 1) * tanH, (2 * viewportMax.x - 1) * tanH);
-    AxisFit upward((2 * viewportMin.y - 1) * tanV, (2 * viewportMax.y - 1) * tanV);
-    for (const glm::vec3& p : rims) {
-        const glm::vec3 d = p - centre;
-        across.Add(glm::dot(d, right), glm::dot(d, forward));
-        upward.Add(glm::dot(d, up), glm::dot(d, forward));
-    }
-    const double distance = std::max(across.Distance(), upward.Distance());
-    // The camera rests at this object's origin (its local position eases back to zero there).
-    GetTransform().SetPosition(centre - forward * static_cast<float>(distance) +
-                               right * static_cast<float>(across.Shift(distance)) +
-                               up * static_cast<float>(upward.Shift(distance)));
+    // The camera keeps its orientation; only where it stands changes. It rests at this object's origin (its
+    // local position eases back to zero there).
+    GetTransform().SetPosition(FramingPosition(rims, view->GetTransform().Rotation(), fieldOfView, m_FittedAspect,
+                                               viewportMin, viewportMax));
 }

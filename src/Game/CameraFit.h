@@ -8,6 +8,7 @@
 #include "Engine/Render/Camera.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
     void Fit();
     // The rims (bottom and top) of the cylinder `object` sweeps turning about its own vertical axis.
     static std::vector<glm::vec3> SweptRims(const Engine::SceneObject& object);
+    // The same for the points `positions` of an object at the origin turning about the vertical axis.
+    static std::vector<glm::vec3> SweptRims(const std::vector<glm::vec3>& positions);
+    // Where a camera turned by `rotation` stands so that every point of `rims` lies within the viewport
+    // region `viewportMin`..`viewportMax` at the vertical field of view `fieldOfView` (degrees) and `aspect`.
+    static glm::vec3 FramingPosition(const std::vector<glm::vec3>& rims, const glm::quat& rotation,
+                                     float fieldOfView, float aspect, glm::vec2 viewportMin, glm::vec2 viewportMax);
 
 protected:
     void OnEnable() override;

@@ -25,6 +25,7 @@
 #include "Sdk/KochavaSdk.h"
 #include "Sdk/MediationSdk.h"
 #include "Services/ServicesController.h"
+#include "Support/ModelFixtures.h"
 #include "Support/TestWorld.h"
 
 #include <algorithm>
@@ -63,12 +64,15 @@ int HudStars(const Stars& row) {
 // shipped data, the SDK stand-ins recording into the world's data folder, the loading scene first.
 class GameRun {
 public:
-    explicit GameRun(bool editor) : m_World(editor) {
+    // The shipped levels, or those of `levels` when given.
+    explicit GameRun(bool editor, const std::filesystem::path& levels = {}) : m_World(editor) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card on a test machine
         GameManager::ResetForTests();
         Cleaner::ResetForTests();
         PlayerController::ResetForTests();
         m_Data = App::GameApp::LoadGameData(ASSETS);
+        if (!levels.empty())
+            m_Data.levels = App::LevelCatalogue::Load(levels);
         const auto sdkConfig = ASSETS / "config" / "sdk.json";
         Sdk::FacebookSdk::Instance().Configure(Sdk::FacebookSettings::Load(sdkConfig), m_World.DataDir());
         Sdk::KochavaSdk::Instance().Configure(Sdk::KochavaSettings::Load(sdkConfig), m_World.DataDir());
@@ -456,7 +460,7 @@ TEST(AutoplayIntegrationTest, TheShippedCycleHasAtLeastEightLevels) {
 TEST(AutoplayIntegrationTest, AShippedLevelFromAModelFilePlaysThroughLikeTheBuiltInOnes) {
     GameRun run(true);
     const auto& levels = run.Levels().levels;
-    const auto model = std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.modelData != nullptr; });
+    const auto model = std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.modelMesh != nullptr; });
     ASSERT_NE(model, levels.end()) << "no shipped level comes from a model file";
     const int number = static_cast<int>(model - levels.begin()) + 1;
     run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, number);
@@ -479,6 +483,76 @@ TEST(AutoplayIntegrationTest, AShippedLevelFromAModelFilePlaysThroughLikeTheBuil
     ASSERT_TRUE(player.Finished()) << "the player did not clear the model level in " << frame << " frames";
     EXPECT_EQ(lines.rfind("level " + std::to_string(number) + ": " + model->name + ", ", 0), 0u) << lines;
     EXPECT_NE(lines.find(" s, 3 stars, "), std::string::npos) << lines;
+}
+
+// Plays the first level of `run` with the built-in player until it clears it or gives up; its lines.
+std::string PlayFirstLevel(GameRun& run, App::AutoPlayer& player, std::FILE* out) {
+    for (int frame = 0; frame < 40 * LEVEL_FRAME_LIMIT && !player.Finished() && !player.GaveUp(); ++frame) {
+        player.BeforeFrame(run.Runtime());
+        run.World().Step();
+    }
+    return ReadAll(out);
+}
+
+// A cube as a designer exports it, 8 shared corners and 6 quads, as OBJ and as glTF: its underside rests on
+// the turntable, and the rest is cleared.
+TEST(AutoplayIntegrationTest, ACubeExportedAsObjAndAsGltfIsClearedByTheBuiltInPlayer) {
+    Testing::TempDir dir;
+    std::vector<float> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.insert(corners.end(), {static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
+                                       static_cast<float>((i >> 2) & 1)});
+    const std::vector<uint16_t> quads = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+    std::ofstream obj(dir.Path() / "cube.obj");
+    for (size_t i = 0; i < corners.size(); i += 3)
+        obj << "v " << corners[i] << ' ' << corners[i + 1] << ' ' << corners[i + 2] << "\n";
+    std::vector<uint16_t> triangles;
+    for (size_t q = 0; q < quads.size(); q += 4) {
+        obj << "f " << quads[q] + 1 << ' ' << quads[q + 1] + 1 << ' ' << quads[q + 2] + 1 << ' ' << quads[q + 3] + 1 << "\n";
+        triangles.insert(triangles.end(), {quads[q], quads[q + 1], quads[q + 2], quads[q], quads[q + 2], quads[q + 3]});
+    }
+    obj.close();
+    Testing::GltfFixture gltf;
+    gltf.Mesh({{"POSITION", gltf.Floats(corners, 3)}}, gltf.Indices(triangles), gltf.Material(glm::vec4(1)));
+    gltf.Node({{"mesh", 0}});
+    gltf.Write(dir.Path(), "cube");
+    for (const char* model : {"cube.obj", "cube.gltf"}) {
+        SCOPED_TRACE(model);
+        std::ofstream(dir.Path() / "levels.json")
+            << R"({"levels": [{"name": "Cube", "model": ")" << model << R"(", "size": 6}]})";
+        GameRun run(true, dir.Path() / "levels.json");
+        ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+        const std::string lines = PlayFirstLevel(run, player, out);
+        std::fclose(out);
+        EXPECT_TRUE(player.Finished()) << lines << player.GaveUpLine();
+        EXPECT_EQ(lines.rfind("level 1 Cube: cleaned in ", 0), 0u) << lines;
+    }
+}
+
+// The time cap: a level not cleared by then is given up, with the finger lifted and a line saying how clean
+// it got; the run goes no further.
+TEST(AutoplayIntegrationTest, ALevelNotClearedWithinTheTimeCapIsGivenUpWithHowCleanItGot) {
+    GameRun run(true);
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+    constexpr double CAP = 6;
+    player.SetLevelTimeCap(CAP);
+    const std::string lines = PlayFirstLevel(run, player, out);
+    std::fclose(out);
+    ASSERT_TRUE(player.GaveUp()) << lines;
+    EXPECT_FALSE(player.Finished());
+    EXPECT_EQ(lines, "");
+    EXPECT_FALSE(run.Runtime().GetInput().PointerHeld());
+    const float clean = Cleaner::Clean();
+    EXPECT_GT(clean, 0.1f);
+    EXPECT_LT(clean, Cleaner::WIN_FRACTION);
+    EXPECT_EQ(player.GaveUpLine(), fmt::format("level 1 {}: not cleared in 6 s of play, {:.1f}% clean",
+                                               run.Levels().levels[0].name, clean * 100));
 }
 
 } // namespace

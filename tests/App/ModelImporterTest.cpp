@@ -142,8 +142,9 @@ TEST(ModelImporterTest, AGltfCubeOfTwoMaterialsWeldsPerMaterialAndIsSubdividedTo
             ExpectColour(mesh.albedo[i], SIDE_COLOUR);
         }
     }
-    // Vertices spread by area: the caps are 4 of its 10 square units.
-    EXPECT_NEAR(static_cast<double>(caps) / static_cast<double>(mesh.VertexCount()), 0.4, 0.05);
+    // Vertices spread by area: the caps are 4 of its 10 square units, and the bottom one rests on the
+    // turntable and is left out: 2 of 8.
+    EXPECT_NEAR(static_cast<double>(caps) / static_cast<double>(mesh.VertexCount()), 0.25, 0.05);
     EXPECT_GT(sides, caps);
     // Normals point outwards: on the top cap, up.
     for (size_t i = 0; i < mesh.VertexCount(); ++i) {
@@ -154,7 +155,7 @@ TEST(ModelImporterTest, AGltfCubeOfTwoMaterialsWeldsPerMaterialAndIsSubdividedTo
     }
 }
 
-TEST(ModelImporterTest, AnObjCubeWithSplitSeamsWeldsIntoOneClosedSurfaceWithItsMaterialColour) {
+TEST(ModelImporterTest, AnObjCubeWithSplitSeamsWeldsIntoOneSurfaceOpenOnlyOnTheTurntableWithItsMaterialColour) {
     Testing::TempDir dir;
     const glm::vec3 diffuse(0.05f, 0.5f, 0.25f); // linear, as modelling tools write it
     const ModelData model = ModelImporter::Read(WriteSplitSeamCube(dir.Path(), diffuse));
@@ -163,9 +164,12 @@ TEST(ModelImporterTest, AnObjCubeWithSplitSeamsWeldsIntoOneClosedSurfaceWithItsM
     const glm::vec3 lo = mesh.Min(), hi = mesh.Max();
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(hi[axis] - lo[axis], 3.0f, 1e-4f);
-    // Still closed after every split: each edge between exactly two triangles, no crack, no T-junction.
-    for (const auto& [edge, uses] : EdgeUses(mesh))
-        ASSERT_EQ(uses, 2) << edge.first << "-" << edge.second;
+    // Whole after every split: each edge between exactly two triangles (no crack, no T-junction), but for
+    // the rim of the underside left out on the turntable.
+    for (const auto& [edge, uses] : EdgeUses(mesh)) {
+        const bool rim = mesh.positions[edge.first].y < 1e-4f && mesh.positions[edge.second].y < 1e-4f;
+        ASSERT_EQ(uses, rim ? 1 : 2) << edge.first << "-" << edge.second;
+    }
     for (const glm::vec3& c : mesh.albedo)
         ExpectColour(c, App::ColourSpace::LinearToDisplay(diffuse));
 }
@@ -339,8 +343,8 @@ TEST(ModelImporterTest, ALevelNamesEitherAShapeOrAModel) {
     WriteSplitSeamCube(dir.Path(), glm::vec3(1));
     WriteText(levels, R"({"levels": [{"name": "Box", "model": "box.obj", "size": 3}]})");
     const App::LevelCatalogue catalogue = App::LevelCatalogue::Load(levels);
-    ASSERT_TRUE(catalogue.levels.at(0).modelData);
-    EXPECT_EQ(catalogue.levels[0].modelData->TriangleCount(), 12u);
+    ASSERT_TRUE(catalogue.levels.at(0).modelMesh);
+    EXPECT_GE(catalogue.levels[0].modelMesh->VertexCount(), App::ModelImporter::MIN_VERTICES);
 
     for (const char* entry : {R"({"name": "X", "shape": "duck", "model": "box.obj"})", R"({"name": "X"})"}) {
         SCOPED_TRACE(entry);

@@ -1,6 +1,7 @@
 // Builds and holds the shared bounding-volume tree of a triangle mesh.
 #include "Engine/Physics/CollisionMesh.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
@@ -45,6 +46,36 @@ CollisionMesh::~CollisionMesh() = default;
 
 glm::vec3 CollisionMesh::Corner(size_t triangle, int corner) const {
     return m_Data.positions[m_Data.indices[triangle * 3 + static_cast<size_t>(corner)]];
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+namespace {
+// Keeps the nearest triangle: Bullet shortens the ray (m_hitFraction) to each hit it reports.
+class NearestHit : public btTriangleRaycastCallback {
+public:
+    NearestHit(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3&, btScalar fraction, int, int triangle) override {
+        m_Triangle = triangle;
+        return fraction;
+    }
+    int m_Triangle = -1;
+};
+} // namespace
+
+std::optional<CollisionMesh::Hit> CollisionMesh::Raycast(glm::vec3 origin, glm::vec3 direction, float length) const {
+    if (Empty())
+        return std::nullopt;
+    const btVector3 from(origin.x, origin.y, origin.z);
+    const glm::vec3 end = origin + direction * length;
+    const btVector3 to(end.x, end.y, end.z);
+    NearestHit hit(from, to);
+    m_Shape->performRaycast(&hit, from, to);
+    if (hit.m_Triangle < 0)
+        return std::nullopt;
+    return Hit{hit.m_hitFraction * length, static_cast<size_t>(hit.m_Triangle)};
 }
 
 } // namespace Engine

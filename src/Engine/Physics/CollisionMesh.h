@@ -4,6 +4,7 @@
 #include "Engine/Physics/CollisionMeshData.h"
 
 #include <memory>
+#include <optional>
 
 class btBvhTriangleMeshShape;
 class btTriangleIndexVertexArray;
@@ -25,6 +26,14 @@ public:
     bool Empty() const { return TriangleCount() == 0; }
     // Corner `corner` (0..2) of triangle `triangle`, in the mesh's own space.
     glm::vec3 Corner(size_t triangle, int corner) const;
+
+    // The nearest hit of the ray from `origin` along the unit vector `direction` within `length`, in the
+    // mesh's own space, without a physics world: its distance and triangle. Safe on any thread.
+    struct Hit {
+        float distance;
+        size_t triangle;
+    };
+    std::optional<Hit> Raycast(glm::vec3 origin, glm::vec3 direction, float length) const;
 
     // The shape Bullet casts against; null for an empty mesh. Its own scaling stays 1: each collider scales
     // it through a wrapper of its own, so one tree serves objects of every size.

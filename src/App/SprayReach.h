@@ -1,0 +1,46 @@
+// How much of a level's object the water gun's spray can reach from where the game lets it aim while the
+// turntable turns. Measured at load, so that a level that can never be won is refused before anyone plays it.
+#pragma once
+
+#include "App/LevelCatalogue.h"
+#include "App/MeshData.h"
+
+#include <filesystem>
+
+namespace App {
+
+struct SprayReach {
+    // A phone held upright, as the game's default window is.
+    static constexpr float PHONE_ASPECT = 9.0f / 16.0f;
+    // The turntable angles aimed from (one for a turntable that stands still).
+    static constexpr int TURNTABLE_ANGLES = 24;
+    // An unreachable share from this one up is worth a warning: three quarters of what the win leaves, so the
+    // last clean patches are hard to find among the ones no spray reaches.
+    static constexpr float WARNING_SHARE = 0.075f;
+
+    size_t vertices = 0;
+    size_t reached = 0;
+
+    float UnreachableShare() const {
+        return vertices == 0 ? 0.0f : static_cast<float>(vertices - reached) / static_cast<float>(vertices);
+    }
+    // Whether the win (nine tenths of the vertices clean) is within the spray's reach.
+    bool Winnable() const;
+
+    // `mesh` is a level mesh as the game builds it (standing on the ground, centred, with normals). Every
+    // vertex facing the camera at one of the turntable's angles is aimed at, as a finger would: the camera
+    // drifts towards the finger, the finger's ray from the camera finds the aim point, the gun turns to it
+    // and its spray's ray from the muzzle finds where the water lands (the ground takes what it reaches
+    // first). A vertex is reached when its own aim lands within the cleaning radius of it, or another aim
+    // lands within half that radius (the spray's edge cleans slowly).
+    static SprayReach Measure(const MeshData& mesh, float rotationSpeed, float aspect = PHONE_ASPECT);
+
+    // Measures every model level (and every shape on a turntable that stands still) of `levels`, read from
+    // `file`: throws Engine::SettingsError naming the field, the model and the unreachable share when the win
+    // is out of reach; logs a warning from WARNING_SHARE up.
+    static void CheckLevels(const LevelCatalogue& levels, const std::filesystem::path& file);
+    // "30.7% of its 20000 vertices are out of the spray's reach"
+    std::string Describe() const;
+};
+
+} // namespace App
