@@ -1,6 +1,7 @@
 // Texture loading from image files.
 #include "Services/AssetLoadResource.h"
 
+#include "Engine/Core/Logger.h"
 #include "Services/ResourceFile.h"
 #include "Services/TextureDecoder.h"
 
@@ -17,9 +18,11 @@ std::shared_ptr<Engine::Texture2D> AssetLoadResource::LoadTexture2D(std::string_
         for (const char* extension : {".png", ".jpg", ".jpeg"})
             if ((bytes = ResourceFile::ReadBytes(std::filesystem::path(file) += extension)))
                 break;
-    if (!bytes)
+    if (!bytes) {
+        Engine::LogWarning("Image " + file.string() + " could not be read: no such file");
         return nullptr;
-    return TextureDecoder::Decode(*bytes);
+    }
+    return TextureDecoder::Decode(*bytes, file.string());
 }
 
 } // namespace Tavo

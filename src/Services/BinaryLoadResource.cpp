@@ -1,6 +1,7 @@
 // Texture loading from binary resources.
 #include "Services/BinaryLoadResource.h"
 
+#include "Engine/Core/Logger.h"
 #include "Services/ResourceFile.h"
 #include "Services/TextureDecoder.h"
 
@@ -14,9 +15,11 @@ std::shared_ptr<Engine::Texture2D> BinaryLoadResource::LoadTexture2D(std::string
     std::filesystem::path file = m_Root / std::filesystem::path(path);
     file += BINARY_EXTENSION;
     std::optional<std::vector<std::uint8_t>> bytes = ResourceFile::ReadBytes(file);
-    if (!bytes)
+    if (!bytes) {
+        Engine::LogWarning("Image " + file.string() + " could not be read: no such file");
         return nullptr;
-    return TextureDecoder::Decode(*bytes);
+    }
+    return TextureDecoder::Decode(*bytes, file.string());
 }
 
 } // namespace Tavo

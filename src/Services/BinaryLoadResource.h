@@ -8,7 +8,8 @@
 namespace Tavo {
 
 // `path` names a binary resource, the file `path` + ".bytes" below the resource folder. Nothing when
-// there is no such file (it is not a binary resource) or its bytes are not an image.
+// there is no such file (it is not a binary resource) or its bytes are not an image, with a warning naming
+// the file.
 class BinaryLoadResource : public ILoadResourceService {
 public:
     static constexpr const char* BINARY_EXTENSION = ".bytes";

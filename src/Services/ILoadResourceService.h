@@ -11,7 +11,8 @@ namespace Tavo {
 class ILoadResourceService {
 public:
     virtual ~ILoadResourceService() = default;
-    // Nothing for an empty path or a resource that is missing or does not decode.
+    // Nothing for an empty path; nothing and a warning naming the file for a resource that is missing or
+    // does not decode.
     virtual std::shared_ptr<Engine::Texture2D> LoadTexture2D(std::string_view path) = 0;
 };
 

@@ -58,6 +58,8 @@ TEST_F(LoadResourceTest, ImageFilesLoadWithOrWithoutTheirExtension) {
     EXPECT_FALSE(loader.LoadTexture2D(""));
     EXPECT_FALSE(loader.LoadTexture2D("ui/missing"));
     EXPECT_FALSE(loader.LoadTexture2D("ui")); // a folder
+    EXPECT_TRUE(world.Logs().Contains("Image " + (root.Path() / "ui" / "missing").string() +
+                                      " could not be read: no such file"));
 }
 
 TEST_F(LoadResourceTest, BinaryResourcesAreDecodedFromTheirBytes) {
@@ -77,7 +79,9 @@ TEST_F(LoadResourceTest, BytesThatAreNotAnImageGiveNothing) {
     Write(root.Path() / "half.bytes", truncated);
     Write(root.Path() / "empty.bytes", {});
     Tavo::BinaryLoadResource loader(root.Path());
-    for (const char* name : {"text", "half", "empty"})
+    for (const char* name : {"text", "half", "empty"}) {
         EXPECT_FALSE(loader.LoadTexture2D(name)) << name;
-    EXPECT_TRUE(world.Logs().Contains("Image could not be decoded"));
+        EXPECT_TRUE(world.Logs().Contains("Image " + (root.Path() / name).string() + ".bytes could not be decoded: "))
+            << name;
+    }
 }
