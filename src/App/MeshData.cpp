@@ -1,6 +1,8 @@
 // Mesh data bounds, fitting and vertex order.
 #include "App/MeshData.h"
 
+#include "Engine/Render/Mesh.h"
+
 #include <meshoptimizer.h>
 
 #include <algorithm>
@@ -64,19 +66,7 @@ void MeshData::SortSpatially() {
 }
 
 void MeshData::ComputeNormals() {
-    normals.assign(positions.size(), glm::vec3(0));
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        // Area-weighted face normal; the winding faces outwards.
-        const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
-        normals[a] += n;
-        normals[b] += n;
-        normals[c] += n;
-    }
-    for (auto& n : normals) {
-        const float length = glm::length(n);
-        n = length > 1e-12f ? n / length : glm::vec3(0, 1, 0);
-    }
+    Engine::SmoothNormals(positions, indices, normals);
 }
 
 } // namespace App

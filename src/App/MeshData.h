@@ -21,7 +21,7 @@ struct MeshData {
     // Moves and scales the positions so the bounds sit on y = 0, centred on x and z, at most `size` across.
     void FitOnGround(float size) { FitOnGround(positions, size); }
     static void FitOnGround(std::vector<glm::vec3>& positions, float size);
-    // Smooth normals: each vertex gets the area-weighted sum of its triangles' normals.
+    // Smooth normals (Engine::SmoothNormals).
     void ComputeNormals();
     // Reorders the vertices along a space-filling curve (the triangles stay the same), so that vertices
     // near each other in space sit near each other in the arrays.

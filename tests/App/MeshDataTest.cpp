@@ -1,6 +1,7 @@
 // Sorting a level mesh's vertices in space: the same triangles with the same corners, in a new order.
 #include "App/MeshData.h"
 #include "App/LevelShapes.h"
+#include "Engine/Render/Mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -25,3 +26,29 @@ TEST(MeshDataTest, SpatialSortMovesVerticesButKeepsEveryTriangleCornerForCorner)
 }
 
 } // namespace
+
+// A level mesh and the engine mesh made from it smooth their normals alike, at a vertex in no triangle
+// (or only a degenerate one) too: it keeps the normal it came with, or points up without one.
+TEST(MeshDataTest, NormalsAgreeWithTheEngineMeshAtEveryVertex) {
+    App::MeshData data;
+    data.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {5, 5, 5}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    // Two triangles of a quad; a degenerate triangle on a line (vertices 5, 6, 7); vertex 4 in none.
+    data.indices = {0, 1, 2, 2, 1, 3, 5, 6, 7};
+    data.normals.assign(data.positions.size(), glm::vec3(0));
+    data.normals[4] = {1, 0, 0};
+    data.normals[6] = {0, 0, 1};
+
+    Engine::Mesh mesh;
+    mesh.SetPositions(data.positions);
+    mesh.SetIndices(data.indices);
+    mesh.SetNormals(data.normals);
+    mesh.RecalculateNormals();
+    data.ComputeNormals();
+
+    const std::vector<glm::vec3> expected = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1},
+                                             {1, 0, 0},  {0, 1, 0},  {0, 0, 1},  {0, 1, 0}};
+    for (size_t v = 0; v < expected.size(); ++v) {
+        EXPECT_EQ(data.normals[v], expected[v]) << "vertex " << v;
+        EXPECT_EQ(mesh.Normals()[v], expected[v]) << "vertex " << v;
+    }
+}

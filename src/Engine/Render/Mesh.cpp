@@ -141,25 +141,29 @@ void Mesh::SetPointTree(std::shared_ptr<const PointBlockTree> tree) {
     m_PointTree = std::move(tree);
 }
 
-void Mesh::RecalculateNormals() {
-    std::vector<glm::vec3> normals(m_Positions.size(), glm::vec3(0));
-    for (size_t i = 0; i + 2 < m_Indices.size(); i += 3) {
-        const uint32_t a = m_Indices[i], b = m_Indices[i + 1], c = m_Indices[i + 2];
+void SmoothNormals(std::span<const glm::vec3> positions, std::span<const uint32_t> indices,
+                   std::vector<glm::vec3>& normals) {
+    std::vector<glm::vec3> sums(positions.size(), glm::vec3(0));
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         // Clockwise triangles face the viewer in our left-handed world; this cross product points there.
-        const glm::vec3 face = glm::cross(m_Positions[b] - m_Positions[a], m_Positions[c] - m_Positions[a]);
-        normals[a] += face;
-        normals[b] += face;
-        normals[c] += face;
+        const glm::vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
     }
-    for (size_t i = 0; i < normals.size(); ++i) {
-        const float length = glm::length(normals[i]);
-        // A vertex in no (or only degenerate) triangles keeps the normal it had.
+    normals.resize(positions.size(), glm::vec3(0));
+    for (size_t i = 0; i < sums.size(); ++i) {
+        const float length = glm::length(sums[i]);
         if (length > 0)
-            normals[i] /= length;
-        else
-            normals[i] = glm::length(m_Normals[i]) > 0 ? m_Normals[i] : glm::vec3(0, 1, 0);
+            normals[i] = sums[i] / length;
+        else if (!(glm::length(normals[i]) > 0))
+            normals[i] = glm::vec3(0, 1, 0);
     }
-    m_Normals = std::move(normals);
+}
+
+void Mesh::RecalculateNormals() {
+    SmoothNormals(m_Positions, m_Indices, m_Normals);
     GeometryChanged();
 }
 

@@ -18,6 +18,12 @@ namespace Engine {
 class GpuMesh;
 class PointBlockTree;
 
+// Smooth normals of the triangles `indices` over `positions`, written into `normals` (resized to fit): each
+// vertex gets the area-weighted average of its triangles' normals. A vertex in no triangle, or only in
+// degenerate ones, keeps the normal it had there, or points up when it had none.
+void SmoothNormals(std::span<const glm::vec3> positions, std::span<const uint32_t> indices,
+                   std::vector<glm::vec3>& normals);
+
 class Mesh {
 public:
     Mesh();
