@@ -57,7 +57,7 @@ void BM_Raycast100kTriangles(benchmark::State& state) {
                                                           sheet.AddComponent<Engine::MeshCollider>(Sheet());
                                                       }});
         runtime.LoadSceneNow(0);
-        Engine::PhysicsWorld& world = Engine::PhysicsWorld::Of(runtime);
+        Engine::PhysicsWorld& world = runtime.EnsureSystem<Engine::PhysicsWorld>();
         int hits = 0;
         int i = 0;
         for (auto _ : state) {

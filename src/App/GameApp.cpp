@@ -132,9 +132,9 @@ GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
 }
 
 void GameApp::AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings) {
-    Engine::Renderer::AddTo(runtime).SetShowRawColors(settings.Bool("render.showRawColors", false));
-    Engine::GuiSystem::Ensure(runtime);
-    Engine::AudioSystem::Of(runtime);
+    runtime.EnsureSystem<Engine::Renderer>().SetShowRawColors(settings.Bool("render.showRawColors", false));
+    runtime.EnsureSystem<Engine::GuiSystem>();
+    runtime.EnsureSystem<Engine::AudioSystem>();
 }
 
 } // namespace App

@@ -459,7 +459,7 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     auto& sound = root.AddComponent<SoundManager>();
     sound.soundOn = soundOn.Object().GetHandle();
     sound.soundOff = soundOff.Object().GetHandle();
-    sound.mainMixer = &Engine::AudioSystem::Of(scene.GetRuntime()).MainMixer();
+    sound.mainMixer = &scene.GetRuntime().EnsureSystem<Engine::AudioSystem>().MainMixer();
     *soundHolder = sound.GetHandle<SoundManager>();
     // The switch has moved onto the screen itself; the panel stays for what the screen's rules open and
     // close.

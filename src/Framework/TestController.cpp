@@ -35,7 +35,7 @@ void TestController::BehaviourStart() {
         return;
     // The text's vertical position (its local y) goes down and back up again, for ever.
     Engine::Transform* transform = &text->GetTransform();
-    Engine::Tween::Of(GetRuntime())
+    GetRuntime().EnsureSystem<Engine::Tween>()
         .To([transform] { return transform->LocalPosition().y; },
             [transform](float y) {
                 glm::vec3 position = transform->LocalPosition();
@@ -52,7 +52,7 @@ void TestController::BehaviourUpdate(float deltaTime) {
     if (!runtime.GetInput().KeyPressedThisFrame(Engine::Key::Space))
         return;
     Engine::Log("Reload Scene");
-    Engine::Tween::Of(runtime).KillAll();
+    runtime.EnsureSystem<Engine::Tween>().KillAll();
     runtime.LoadScene(0);
 }
 

@@ -16,7 +16,7 @@ void SoundManager::Sound(bool on) {
 
 void SoundManager::OnStart() {
     if (mainMixer == nullptr)
-        mainMixer = &Engine::AudioSystem::Of(GetRuntime()).MainMixer();
+        mainMixer = &GetRuntime().EnsureSystem<Engine::AudioSystem>().MainMixer();
     SetSound();
 }
 

@@ -205,7 +205,7 @@ void CheatCode::ToggleEventSystem(bool enabled) {
 void CheatCode::OnWake() {
     if constexpr (!ENABLED)
         return;
-    Engine::GuiSystem::Ensure(GetRuntime());
+    GetRuntime().EnsureSystem<Engine::GuiSystem>();
     try {
         m_Password = Trim(ToLower(GetRuntime().GetSettings().String(PASSWORD_SETTING, "")));
     } catch (const Engine::SettingsError& error) {

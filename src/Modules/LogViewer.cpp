@@ -57,7 +57,7 @@ void LogViewer::Hide() {
 void LogViewer::OnGui() {
     if (!m_Shown)
         return;
-    Engine::GuiSystem::Ensure(GetRuntime());
+    GetRuntime().EnsureSystem<Engine::GuiSystem>();
     const float w = static_cast<float>(GetRuntime().App().ScreenWidth());
     const float h = static_cast<float>(GetRuntime().App().ScreenHeight());
     const float font = std::max(10.0f, static_cast<float>(GetRuntime().App().ScreenWidth() / 27));
@@ -65,7 +65,7 @@ void LogViewer::OnGui() {
     const float lineHeight = 1.2f * font;
 
     Engine::GuiStyle box = Engine::Gui::Skin().box;
-    box.normal.background = Engine::GuiSystem::Ensure(GetRuntime()).WhiteTexture();
+    box.normal.background = GetRuntime().EnsureSystem<Engine::GuiSystem>().WhiteTexture();
     box.normal.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.8f);
     Engine::Gui::Box(Engine::Rect{0, 0, w, h}, "", box);
 

@@ -23,7 +23,7 @@ void ShowFPS::OnFrame() {
 }
 
 void ShowFPS::OnGui() {
-    Engine::GuiSystem::Ensure(GetRuntime());
+    GetRuntime().EnsureSystem<Engine::GuiSystem>();
     const int w = GetRuntime().App().ScreenWidth(), h = GetRuntime().App().ScreenHeight();
     const float height = static_cast<float>(h * 2 / 100);
     Engine::GuiStyle style;

@@ -53,7 +53,7 @@ TEST(SpatialOrderGuiTest, TheSortedMeshDrawsTheSamePictureAsTheGeneratedOne) {
     Testing::TempDir dir;
     const auto window = Testing::OpenTestWindow(dir.Path(), Engine::GlContextKind::Gl33Core, 270, 480);
     Engine::WindowHost& host = *window;
-    Engine::Renderer::AddTo(host.GetRuntime());
+    host.GetRuntime().EnsureSystem<Engine::Renderer>();
 
     const App::MeshData generated = *App::LevelShapes::Build(App::LevelShapes::Names().front(), 4.5f);
     App::MeshData sorted = generated;

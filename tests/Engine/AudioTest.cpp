@@ -175,7 +175,7 @@ protected:
             auto& b = scene.CreateObject("Once");
             once = &b.AddComponent<AudioSource>(blip);
         });
-        system = &AudioSystem::Of(world.Runtime());
+        system = &world.Runtime().EnsureSystem<AudioSystem>();
     }
 
     // Steps frames until the device has mixed `count` more buffers.

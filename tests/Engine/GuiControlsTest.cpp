@@ -29,7 +29,7 @@ protected:
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui = &Engine::GuiSystem::Ensure(world.Runtime());
+        gui = &world.Runtime().EnsureSystem<Engine::GuiSystem>();
         world.AddScene(0,
                        [&](Engine::Scene& s) { probe = &s.CreateObject("Probe").AddComponent<GuiProbe>(); });
     }

@@ -257,7 +257,7 @@ TEST_F(PhysicsTest, InactiveDisabledOrDestroyedCollidersAreNotHit) {
     EXPECT_FALSE(cast()) << "destroyed this frame";
     world.Step();
     EXPECT_FALSE(cast());
-    EXPECT_EQ(Engine::PhysicsWorld::Of(world.Runtime()).ColliderCount(), 0u);
+    EXPECT_EQ(world.Runtime().EnsureSystem<Engine::PhysicsWorld>().ColliderCount(), 0u);
 }
 
 TEST_F(PhysicsTest, HitGivesTheColliderAndItsObjectsTag) {

@@ -72,7 +72,7 @@ class RenderGuiTest : public ::testing::TestWithParam<Engine::GlContextKind> {
 protected:
     void Open() {
         host = Testing::OpenTestWindow(dir.Path(), GetParam(), WIDTH, HEIGHT);
-        renderer = &Engine::Renderer::AddTo(host->GetRuntime());
+        renderer = &host->GetRuntime().EnsureSystem<Engine::Renderer>();
     }
     // Draws one frame and loads what it saved.
     std::unique_ptr<Png> Frame(const char* name) {

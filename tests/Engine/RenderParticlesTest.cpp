@@ -203,8 +203,8 @@ TEST_F(ParticleTest, ReadyMadeLooksPlayAndEnd) {
 
 TEST(RendererHeadlessTest, KeepsTheObjectsAndDoesNoGpuWork) {
     Testing::TestWorld world;
-    Engine::Renderer& renderer = Engine::Renderer::AddTo(world.Runtime());
-    EXPECT_EQ(&Engine::Renderer::AddTo(world.Runtime()), &renderer);
+    Engine::Renderer& renderer = world.Runtime().EnsureSystem<Engine::Renderer>();
+    EXPECT_EQ(&world.Runtime().EnsureSystem<Engine::Renderer>(), &renderer);
     std::shared_ptr<Engine::Mesh> mesh = Engine::Primitives::Cube(1, 2);
     Engine::ParticleEffect* effect = nullptr;
     world.AddScene(0, [&](Engine::Scene& s) {

@@ -9,7 +9,7 @@ namespace {
 
 class TweenTest : public ::testing::Test {
 protected:
-    Engine::Tween& Tweens() { return Engine::Tween::Of(world.Runtime()); }
+    Engine::Tween& Tweens() { return world.Runtime().EnsureSystem<Engine::Tween>(); }
     Engine::Tween::Id Start(int loops, Engine::LoopType type,
                             std::shared_ptr<const Engine::LiveToken> target = nullptr) {
         return Tweens().To([this] { return value; }, [this](float v) { value = v; }, 0.0f, 1.0f, loops, type,
@@ -23,7 +23,7 @@ protected:
 
 TEST_F(TweenTest, ARunEndsExactlyOnItsTarget) {
     Start(1, Engine::LoopType::Restart);
-    EXPECT_EQ(Engine::Tween::Of(world.Runtime()).Count(), 1u);
+    EXPECT_EQ(world.Runtime().EnsureSystem<Engine::Tween>().Count(), 1u);
     world.Host().RunFor(0.5);
     EXPECT_NEAR(value, 30, FRAME);
     world.Host().RunFor(1.0);

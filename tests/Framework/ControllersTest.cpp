@@ -157,7 +157,7 @@ TEST_F(TestControllerTest, SpaceStopsTheTweensAndReloadsTheFirstScene) {
     EXPECT_FALSE(oldHub.IsLive());
     EXPECT_NE(Tavo::EventController::Instance(), nullptr);
     // The new scene's controller started one new tween; the old one was killed, not left running.
-    EXPECT_EQ(Engine::Tween::Of(world.Runtime()).Count(), 1u);
+    EXPECT_EQ(world.Runtime().EnsureSystem<Engine::Tween>().Count(), 1u);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(SoundEffectsTest, ButtonsClickHiddenOnesTooAndTheWinPlaysTheJingle) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card on a test machine
     ResetGameStatics();
     Testing::TestWorld world;
-    Engine::AudioSystem::Of(world.Runtime());
+    world.Runtime().EnsureSystem<Engine::AudioSystem>();
     GameScene scene;
     Engine::UIButton* shown = nullptr;
     Engine::UIButton* hidden = nullptr;

@@ -25,8 +25,8 @@ protected:
         host = Testing::OpenTestWindow(dir.Path(), GetParam());
         Engine::MainThreadDispatcher::Instance().MarkMainThread(); // the stand-in's events run at once
         Engine::Runtime& r = host->GetRuntime();
-        Engine::Renderer::AddTo(r);
-        Engine::GuiSystem::Ensure(r);
+        r.EnsureSystem<Engine::Renderer>();
+        r.EnsureSystem<Engine::GuiSystem>();
         r.RegisterScene(0, {"Game", nullptr, [this](Engine::Scene& s, std::any&) {
                                 auto& o = s.CreateObject("Camera");
                                 o.SetTag(Engine::Camera::MAIN_CAMERA_TAG);

@@ -362,7 +362,7 @@ protected:
 
 TEST_F(MediationSdkTest, OverlayDrawsBannerAndAdOnlyInsideAGuiFrame) {
     EXPECT_FALSE(Sdk::MediationOverlay::Draw(*m_Sdk, m_World.Runtime().App())); // no frame open
-    Engine::GuiSystem::Ensure(m_World.Runtime());
+    m_World.Runtime().EnsureSystem<Engine::GuiSystem>();
     OverlayProbe* probe = nullptr;
     m_World.AddScene(
         0, [&](Engine::Scene& s) { probe = &s.CreateObject("Probe").AddComponent<OverlayProbe>(); });

@@ -35,7 +35,7 @@ AudioSource::~AudioSource() {
 AudioSystem* AudioSource::System() {
     if (auto system = m_System.lock())
         return system.get();
-    AudioSystem& system = AudioSystem::Of(GetRuntime());
+    AudioSystem& system = GetRuntime().EnsureSystem<AudioSystem>();
     system.Register(*this);
     return &system;
 }

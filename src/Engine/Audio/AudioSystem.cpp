@@ -111,14 +111,6 @@ AudioSystem::~AudioSystem() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioSystem& AudioSystem::Of(Runtime& runtime) {
-    if (auto* system = runtime.GetSystem<AudioSystem>())
-        return *system;
-    auto system = std::make_shared<AudioSystem>();
-    runtime.AddSystem(system);
-    return *system;
-}
-
 void AudioSystem::Register(AudioSource& source) {
     if (std::find(m_Sources.begin(), m_Sources.end(), &source) == m_Sources.end())
         m_Sources.push_back(&source);

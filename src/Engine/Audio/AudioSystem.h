@@ -28,8 +28,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The runtime's audio system; added to the runtime on first use.
-    static AudioSystem& Of(Runtime& runtime);
 
     bool HasDevice() const { return m_DeviceOpen; }
     // The SDL audio driver in use ("dummy" without a sound card); empty when silent.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -129,6 +130,21 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get()))
                 return t;
         return nullptr;
+    }
+    // The system of type T, made and added on the first request (given this runtime when T is made from
+    // one). The one way to reach a system that may not be there yet.
+    template <class T>
+    T& EnsureSystem() {
+        if (T* existing = GetSystem<T>())
+            return *existing;
+        std::shared_ptr<T> system;
+        if constexpr (std::is_constructible_v<T, Runtime&>)
+            system = std::make_shared<T>(*this);
+        else
+            system = std::make_shared<T>();
+        T& ref = *system;
+        AddSystem(std::move(system));
+        return ref;
     }
     // A hook that runs on every quit, after the components (the preferences store saves here).
     void OnQuitHook(std::function<void()> hook) { m_QuitHooks.push_back(std::move(hook)); }

@@ -8,15 +8,7 @@
 
 namespace Engine {
 
-Tween& Tween::Of(Runtime& runtime) {
-    if (Tween* existing = runtime.GetSystem<Tween>())
-        return *existing;
-    auto tween = std::make_shared<Tween>();
-    Tween& ref = *tween;
-    ref.m_Time = &runtime.GetTime();
-    runtime.AddSystem(std::move(tween));
-    return ref;
-}
+Tween::Tween(Runtime& runtime) : m_Time(&runtime.GetTime()) {}
 
 Tween::Id Tween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                     float duration, int loops, LoopType loopType, std::shared_ptr<const LiveToken> target) {

@@ -26,8 +26,9 @@ public:
     using Id = std::uint64_t;
     static constexpr int INFINITE_LOOPS = -1;
 
-    // The runner of `runtime`; added to it on first use.
-    static Tween& Of(Runtime& runtime);
+    Tween() = default;
+    // Stamps each tween with the frame of `runtime` it starts on.
+    explicit Tween(Runtime& runtime);
 
     // Moves the value read through `getter` now to `endValue` over `duration` seconds, `loops` times
     // (INFINITE_LOOPS: without end). With a `target` token the tween ends silently once its target is

@@ -112,14 +112,6 @@ GuiSystem::~GuiSystem() {
         ImGui::SetCurrentContext(previous);
 }
 
-GuiSystem& GuiSystem::Ensure(Runtime& runtime) {
-    if (auto* existing = runtime.GetSystem<GuiSystem>())
-        return *existing;
-    auto system = std::make_shared<GuiSystem>();
-    runtime.AddSystem(system);
-    return *system;
-}
-
 GuiSystem* GuiSystem::Current() {
     Runtime* runtime = Runtime::TryCurrent();
     return runtime ? runtime->GetSystem<GuiSystem>() : nullptr;

@@ -33,8 +33,6 @@ public:
     GuiSystem(const GuiSystem&) = delete;
     GuiSystem& operator=(const GuiSystem&) = delete;
 
-    // The runtime's GUI system, added now when it has none.
-    static GuiSystem& Ensure(Runtime& runtime);
     // The GUI system of the current runtime, or null.
     static GuiSystem* Current();
 

@@ -25,7 +25,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld::Of(GetRuntime()).Add(*this);
+    GetRuntime().EnsureSystem<PhysicsWorld>().Add(*this);
 }
 
 void Collider::OnDisable() {

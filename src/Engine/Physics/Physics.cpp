@@ -8,7 +8,7 @@ namespace Engine {
 
 std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                            float maxDistance, uint32_t layerMask) {
-    return PhysicsWorld::Of(Runtime::Current()).Raycast(origin, direction, maxDistance, layerMask);
+    return Runtime::Current().EnsureSystem<PhysicsWorld>().Raycast(origin, direction, maxDistance, layerMask);
 }
 
 } // namespace Engine

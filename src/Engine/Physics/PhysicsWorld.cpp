@@ -56,14 +56,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
-    if (auto* world = runtime.GetSystem<PhysicsWorld>())
-        return *world;
-    auto world = std::make_shared<PhysicsWorld>();
-    runtime.AddSystem(world);
-    return *world;
-}
-
 void PhysicsWorld::Add(Collider& collider) {
     if (std::find(m_Colliders.begin(), m_Colliders.end(), &collider) != m_Colliders.end())
         return;

@@ -24,8 +24,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The runtime's world; added to the runtime on first use.
-    static PhysicsWorld& Of(Runtime& runtime);
 
     // Longest ray cast; longer (or infinite) distances are cut to it so Bullet's arithmetic stays finite.
     static constexpr float MAX_RAY_DISTANCE = 1.0e6f;

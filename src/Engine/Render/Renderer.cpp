@@ -238,15 +238,6 @@ Renderer::~Renderer() {
     ReleaseGpu();
 }
 
-Renderer& Renderer::AddTo(Runtime& runtime) {
-    if (Renderer* existing = runtime.GetSystem<Renderer>())
-        return *existing;
-    auto renderer = std::make_shared<Renderer>();
-    Renderer& ref = *renderer;
-    runtime.AddSystem(std::move(renderer));
-    return ref;
-}
-
 void Renderer::ReleaseGpu() {
     if (GpuContext::IsAlive(m_Generation)) {
         const GLuint buffers[] = {m_ParticleVertices, m_ParticleIndices};

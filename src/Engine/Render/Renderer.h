@@ -38,8 +38,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The runtime's renderer, added when it has none.
-    static Renderer& AddTo(Runtime& runtime);
 
     void Render(Runtime& runtime) override;
 

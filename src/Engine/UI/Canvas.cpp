@@ -26,7 +26,7 @@ void WalkNode(SceneObject& object, const UIPlacement& parent,
 } // namespace
 
 void Canvas::OnWake() {
-    GuiSystem::Ensure(GetRuntime());
+    GetRuntime().EnsureSystem<GuiSystem>();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {

@@ -40,7 +40,7 @@ template <class F> void Guarded(F&& f) {
 } // namespace
 
 void UIEventSystem::OnWake() {
-    GuiSystem::Ensure(GetRuntime());
+    GetRuntime().EnsureSystem<GuiSystem>();
 }
 
 void UIEventSystem::OnDisable() {
