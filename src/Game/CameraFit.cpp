@@ -39,11 +39,11 @@ private:
 } // namespace
 
 void CameraFit::OnEnable() {
-    GameManager::OnGameStart().Add(this, [this] { Fit(); });
+    m_Subscriptions.push_back(GameManager::OnGameStart().Subscribe([this] { Fit(); }));
 }
 
 void CameraFit::OnDisable() {
-    GameManager::OnGameStart().Remove(this);
+    m_Subscriptions.clear();
 }
 
 void CameraFit::OnFrame() {

@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Signal.h"
 #include "Engine/Render/Camera.h"
 
 #include <glm/glm.hpp>
@@ -47,4 +48,5 @@ protected:
 
 private:
     float m_FittedAspect = 0;
+    std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

@@ -11,11 +11,11 @@
 #include <span>
 
 void Cleaner::OnEnable() {
-    GameManager::OnGameStart().Add(this, [this] { StartGame(); });
+    m_Subscriptions.push_back(GameManager::OnGameStart().Subscribe([this] { StartGame(); }));
 }
 
 void Cleaner::OnDisable() {
-    GameManager::OnGameStart().Remove(this);
+    m_Subscriptions.clear();
 }
 
 void Cleaner::StartGame() {

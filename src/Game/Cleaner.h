@@ -7,10 +7,10 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Signal.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/PointBlockTree.h"
-#include "Game/Notification.h"
 
 #include <glm/glm.hpp>
 
@@ -33,7 +33,7 @@ public:
     static constexpr float WIN_FRACTION = 0.9f;
 
     // Raised after every cleaning step with the new clean fraction.
-    Notification<float>& OnClean() { return m_OnClean; }
+    Engine::Signal<float>& OnClean() { return m_OnClean; }
 
     // Scene data.
     float cleaningRadius = 1.0f; // world units
@@ -73,7 +73,7 @@ private:
 
     static inline float s_Clean = 0;
 
-    Notification<float> m_OnClean;
+    Engine::Signal<float> m_OnClean;
     std::vector<glm::vec3> m_Vertices; // the mesh's own space, read once per level
     std::vector<glm::vec4> m_Colors;
     std::shared_ptr<Engine::Mesh> m_Mesh;
@@ -83,4 +83,5 @@ private:
     std::shared_ptr<const Engine::PointBlockTree> m_Tree; // over m_Vertices
     std::vector<uint32_t> m_Blocks;                       // the tree's answer, sized once per level
     size_t m_CleanCount = 0;
+    std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

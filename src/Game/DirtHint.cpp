@@ -17,11 +17,10 @@ void DirtHint::OnWake() {
 }
 
 void DirtHint::SetCleaner(Cleaner* cleaner) {
-    if (Cleaner* previous = m_Cleaner.Get())
-        previous->OnClean().Remove(this);
+    m_CleanSubscription.Release();
     m_Cleaner = cleaner != nullptr ? cleaner->GetHandle<Cleaner>() : Engine::Handle<Cleaner>();
     if (cleaner != nullptr && Enabled())
-        cleaner->OnClean().Add(this, [this](float clean) {
+        m_CleanSubscription = cleaner->OnClean().Subscribe([this](float clean) {
             // The spray hit dirt when the step made more of the object clean.
             if (clean > m_LastClean) {
                 Show(false);
@@ -32,19 +31,17 @@ void DirtHint::SetCleaner(Cleaner* cleaner) {
 }
 
 void DirtHint::OnEnable() {
-    GameManager::OnGameStart().Add(this, [this] { StartLevel(); });
-    GameManager::OnGameOver().Add(this, [this](int) {
+    m_Subscriptions.push_back(GameManager::OnGameStart().Subscribe([this] { StartLevel(); }));
+    m_Subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int) {
         m_Playing = false;
         Show(false);
-    });
+    }));
     SetCleaner(m_Cleaner.Get());
 }
 
 void DirtHint::OnDisable() {
-    GameManager::OnGameStart().Remove(this);
-    GameManager::OnGameOver().Remove(this);
-    if (Cleaner* cleaner = m_Cleaner.Get())
-        cleaner->OnClean().Remove(this);
+    m_Subscriptions.clear();
+    m_CleanSubscription.Release();
 }
 
 void DirtHint::StartLevel() {

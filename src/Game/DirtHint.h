@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Signal.h"
 
 #include <cstddef>
 
@@ -49,4 +50,6 @@ private:
     bool m_Shown = false;
     double m_UnseenSeconds = 0;
     float m_LastClean = 0;
+    std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
+    Engine::Subscription m_CleanSubscription; // to the cleaner's progress, held while enabled
 };

@@ -5,8 +5,8 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Prefab.h"
+#include "Engine/Core/Signal.h"
 #include "Engine/Render/ParticleEffect.h"
-#include "Game/Notification.h"
 
 #include <vector>
 
@@ -23,9 +23,9 @@ public:
     // The live manager (set when it wakes), or null.
     static GameManager* Instance() { return s_Instance.Get(); }
     // Raised when a level has been set up.
-    static Notification<>& OnGameStart() { return s_OnGameStart; }
+    static Engine::Signal<>& OnGameStart() { return s_OnGameStart; }
     // Raised with the stars won when a level is won.
-    static Notification<int>& OnGameOver() { return s_OnGameOver; }
+    static Engine::Signal<int>& OnGameOver() { return s_OnGameOver; }
     // Forgets the instance and every handler. Tests only.
     static void ResetForTests();
 
@@ -62,8 +62,8 @@ private:
     void RequestInterstitial();
 
     static inline Engine::Handle<GameManager> s_Instance;
-    static inline Notification<> s_OnGameStart;
-    static inline Notification<int> s_OnGameOver;
+    static inline Engine::Signal<> s_OnGameStart;
+    static inline Engine::Signal<int> s_OnGameOver;
 
     Engine::Handle<Engine::SceneObject> m_TargetObject;
 };

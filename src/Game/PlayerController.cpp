@@ -33,13 +33,12 @@ void PlayerController::SetCleaner(Cleaner* cleaner) {
 }
 
 void PlayerController::OnEnable() {
-    GameManager::OnGameStart().Add(this, [this] { SetUp(); });
-    GameManager::OnGameOver().Add(this, [this](int stars) { GameOver(stars); });
+    m_Subscriptions.push_back(GameManager::OnGameStart().Subscribe([this] { SetUp(); }));
+    m_Subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int stars) { GameOver(stars); }));
 }
 
 void PlayerController::OnDisable() {
-    GameManager::OnGameStart().Remove(this);
-    GameManager::OnGameOver().Remove(this);
+    m_Subscriptions.clear();
 }
 
 void PlayerController::SetPerfect(bool value) {

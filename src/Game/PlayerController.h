@@ -5,9 +5,9 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Signal.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/ParticleEffect.h"
-#include "Game/Notification.h"
 
 #include <glm/glm.hpp>
 
@@ -34,7 +34,7 @@ public:
     static constexpr double CLEANING_STEP_SECONDS = 1.0 / 60.0;
 
     // Raised whenever Perfect is written, also with an unchanged value.
-    static Notification<bool>& OnPerfectChange() { return s_OnPerfectChange; }
+    static Engine::Signal<bool>& OnPerfectChange() { return s_OnPerfectChange; }
     static void ResetForTests() { s_OnPerfectChange.Clear(); }
 
     // Scene data.
@@ -97,7 +97,7 @@ private:
     void ShowAim(bool show);
     void SetVolumes(float idle, float hit);
 
-    static inline Notification<bool> s_OnPerfectChange;
+    static inline Engine::Signal<bool> s_OnPerfectChange;
 
     bool m_Perfect = false;
     bool m_FirstTouch = true;
@@ -112,4 +112,5 @@ private:
     std::optional<MuzzlePose> m_LastPose;
     Engine::Handle<Engine::Camera> m_MainCamera;
     Engine::Handle<Cleaner> m_Cleaner;
+    std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

@@ -7,11 +7,11 @@
 #include "Game/GameManager.h"
 
 void SoundEffects::OnEnable() {
-    GameManager::OnGameOver().Add(this, [this](int) { Play(winJingle); });
+    m_Subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int) { Play(winJingle); }));
 }
 
 void SoundEffects::OnDisable() {
-    GameManager::OnGameOver().Remove(this);
+    m_Subscriptions.clear();
 }
 
 void SoundEffects::OnStart() {

@@ -5,6 +5,9 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Signal.h"
+
+#include <vector>
 
 class SoundEffects : public Engine::Component {
 public:
@@ -20,4 +23,6 @@ protected:
 
 private:
     static void Play(const Engine::Handle<Engine::AudioSource>& source);
+
+    std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

@@ -46,18 +46,17 @@ void UIManager::OnEnable() {
     Cleaner* cleaner = GetRuntime().FindComponent<Cleaner>();
     m_Cleaner = cleaner != nullptr ? cleaner->GetHandle<Cleaner>() : Engine::Handle<Cleaner>();
     if (cleaner != nullptr)
-        cleaner->OnClean().Add(this, [this](float value) { UpdateCleanStatus(value); });
-    GameManager::OnGameStart().Add(this, [this] { StartLevelStep(); });
-    GameManager::OnGameOver().Add(this, [this](int totalStars) { GameOver(totalStars); });
-    PlayerController::OnPerfectChange().Add(this, [this](bool show) { UpdatePerfectScore(show); });
+        m_Subscriptions.push_back(
+            cleaner->OnClean().Subscribe([this](float value) { UpdateCleanStatus(value); }));
+    m_Subscriptions.push_back(GameManager::OnGameStart().Subscribe([this] { StartLevelStep(); }));
+    m_Subscriptions.push_back(
+        GameManager::OnGameOver().Subscribe([this](int totalStars) { GameOver(totalStars); }));
+    m_Subscriptions.push_back(
+        PlayerController::OnPerfectChange().Subscribe([this](bool show) { UpdatePerfectScore(show); }));
 }
 
 void UIManager::OnDisable() {
-    if (Cleaner* cleaner = m_Cleaner.Get())
-        cleaner->OnClean().Remove(this);
-    GameManager::OnGameStart().Remove(this);
-    GameManager::OnGameOver().Remove(this);
-    PlayerController::OnPerfectChange().Remove(this);
+    m_Subscriptions.clear();
 }
 
 void UIManager::OnStart() {

@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Signal.h"
 #include "Engine/UI/UIAnimator.h"
 #include "Engine/UI/UIRawImage.h"
 #include "Engine/UI/UIText.h"
@@ -66,4 +67,5 @@ private:
     float m_XPos = EMPTY_BAR_X;
     Engine::Handle<Cleaner> m_Cleaner;
     float m_PerfectClean = 0;
+    std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

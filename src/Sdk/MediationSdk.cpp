@@ -77,12 +77,12 @@ double MediationSdk::Now() const {
 }
 
 template <class... Args>
-void MediationSdk::Raise(SdkEvent<Args...>& event, std::type_identity_t<Args>... args) {
+void MediationSdk::Raise(Engine::Signal<Args...>& event, std::type_identity_t<Args>... args) {
     // Handlers run on the main thread: at once from there, else at the dispatcher's next pump.
     std::weak_ptr<MediationSdk> weak = weak_from_this();
     Engine::MainThreadDispatcher::Instance().Post([weak, &event, args...] {
         if (weak.lock())
-            event.Invoke(args...);
+            event.Raise(args...);
     });
 }
 

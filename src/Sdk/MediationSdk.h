@@ -12,8 +12,8 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Json.h"
 #include "Engine/Core/RuntimeSystem.h"
+#include "Engine/Core/Signal.h"
 #include "Sdk/MediationSettings.h"
-#include "Sdk/SdkEvent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -111,23 +111,23 @@ public:
     bool IsTablet() const;
 
     // ---- Vendor events ----
-    SdkEvent<SdkConfiguration>& OnSdkInitializedEvent() { return m_OnSdkInitialized; }
-    SdkEvent<std::string>& OnBannerAdClickedEvent() { return m_OnBannerClicked; }
-    SdkEvent<std::string>& OnBannerAdLoadedEvent() { return m_OnBannerLoaded; }
-    SdkEvent<std::string, int>& OnBannerAdLoadFailedEvent() { return m_OnBannerLoadFailed; }
-    SdkEvent<std::string>& OnBannerAdCollapsedEvent() { return m_OnBannerCollapsed; }
-    SdkEvent<std::string>& OnBannerAdExpandedEvent() { return m_OnBannerExpanded; }
-    SdkEvent<std::string>& OnInterstitialLoadedEvent() { return m_OnInterstitialLoaded; }
-    SdkEvent<std::string, int>& OnInterstitialLoadFailedEvent() { return m_OnInterstitialLoadFailed; }
-    SdkEvent<std::string, int>& OnInterstitialAdFailedToDisplayEvent() {
+    Engine::Signal<SdkConfiguration>& OnSdkInitializedEvent() { return m_OnSdkInitialized; }
+    Engine::Signal<std::string>& OnBannerAdClickedEvent() { return m_OnBannerClicked; }
+    Engine::Signal<std::string>& OnBannerAdLoadedEvent() { return m_OnBannerLoaded; }
+    Engine::Signal<std::string, int>& OnBannerAdLoadFailedEvent() { return m_OnBannerLoadFailed; }
+    Engine::Signal<std::string>& OnBannerAdCollapsedEvent() { return m_OnBannerCollapsed; }
+    Engine::Signal<std::string>& OnBannerAdExpandedEvent() { return m_OnBannerExpanded; }
+    Engine::Signal<std::string>& OnInterstitialLoadedEvent() { return m_OnInterstitialLoaded; }
+    Engine::Signal<std::string, int>& OnInterstitialLoadFailedEvent() { return m_OnInterstitialLoadFailed; }
+    Engine::Signal<std::string, int>& OnInterstitialAdFailedToDisplayEvent() {
         return m_OnInterstitialDisplayFailed;
     }
-    SdkEvent<std::string>& OnInterstitialHiddenEvent() { return m_OnInterstitialHidden; }
-    SdkEvent<std::string>& OnRewardedAdLoadedEvent() { return m_OnRewardedLoaded; }
-    SdkEvent<std::string, int>& OnRewardedAdLoadFailedEvent() { return m_OnRewardedLoadFailed; }
-    SdkEvent<std::string, int>& OnRewardedAdFailedToDisplayEvent() { return m_OnRewardedDisplayFailed; }
-    SdkEvent<std::string>& OnRewardedAdHiddenEvent() { return m_OnRewardedHidden; }
-    SdkEvent<std::string, MediationReward>& OnRewardedAdReceivedRewardEvent() { return m_OnRewardedReward; }
+    Engine::Signal<std::string>& OnInterstitialHiddenEvent() { return m_OnInterstitialHidden; }
+    Engine::Signal<std::string>& OnRewardedAdLoadedEvent() { return m_OnRewardedLoaded; }
+    Engine::Signal<std::string, int>& OnRewardedAdLoadFailedEvent() { return m_OnRewardedLoadFailed; }
+    Engine::Signal<std::string, int>& OnRewardedAdFailedToDisplayEvent() { return m_OnRewardedDisplayFailed; }
+    Engine::Signal<std::string>& OnRewardedAdHiddenEvent() { return m_OnRewardedHidden; }
+    Engine::Signal<std::string, MediationReward>& OnRewardedAdReceivedRewardEvent() { return m_OnRewardedReward; }
 
     // ---- Simulation settings and what a person would see ----
     const MediationSettings& Settings() const { return m_Settings; }
@@ -192,7 +192,7 @@ private:
     Engine::Rect CloseButtonRect() const;
     void DrawOverlay(Engine::Runtime& runtime);
 
-    template <class... Args> void Raise(SdkEvent<Args...>& event, std::type_identity_t<Args>... args);
+    template <class... Args> void Raise(Engine::Signal<Args...>& event, std::type_identity_t<Args>... args);
 
     Engine::Runtime& m_Runtime;
     MediationSettings m_Settings;
@@ -210,21 +210,21 @@ private:
     bool m_RecordErrorLogged = false;
     bool m_DrawnThisFrame = false;
 
-    SdkEvent<SdkConfiguration> m_OnSdkInitialized;
-    SdkEvent<std::string> m_OnBannerClicked;
-    SdkEvent<std::string> m_OnBannerLoaded;
-    SdkEvent<std::string, int> m_OnBannerLoadFailed;
-    SdkEvent<std::string> m_OnBannerCollapsed;
-    SdkEvent<std::string> m_OnBannerExpanded;
-    SdkEvent<std::string> m_OnInterstitialLoaded;
-    SdkEvent<std::string, int> m_OnInterstitialLoadFailed;
-    SdkEvent<std::string, int> m_OnInterstitialDisplayFailed;
-    SdkEvent<std::string> m_OnInterstitialHidden;
-    SdkEvent<std::string> m_OnRewardedLoaded;
-    SdkEvent<std::string, int> m_OnRewardedLoadFailed;
-    SdkEvent<std::string, int> m_OnRewardedDisplayFailed;
-    SdkEvent<std::string> m_OnRewardedHidden;
-    SdkEvent<std::string, MediationReward> m_OnRewardedReward;
+    Engine::Signal<SdkConfiguration> m_OnSdkInitialized;
+    Engine::Signal<std::string> m_OnBannerClicked;
+    Engine::Signal<std::string> m_OnBannerLoaded;
+    Engine::Signal<std::string, int> m_OnBannerLoadFailed;
+    Engine::Signal<std::string> m_OnBannerCollapsed;
+    Engine::Signal<std::string> m_OnBannerExpanded;
+    Engine::Signal<std::string> m_OnInterstitialLoaded;
+    Engine::Signal<std::string, int> m_OnInterstitialLoadFailed;
+    Engine::Signal<std::string, int> m_OnInterstitialDisplayFailed;
+    Engine::Signal<std::string> m_OnInterstitialHidden;
+    Engine::Signal<std::string> m_OnRewardedLoaded;
+    Engine::Signal<std::string, int> m_OnRewardedLoadFailed;
+    Engine::Signal<std::string, int> m_OnRewardedDisplayFailed;
+    Engine::Signal<std::string> m_OnRewardedHidden;
+    Engine::Signal<std::string, MediationReward> m_OnRewardedReward;
 };
 
 } // namespace Sdk

@@ -26,8 +26,9 @@ protected:
             scene.cleaner->mudParticles = mud->GetHandle<Engine::ParticleEffect>();
         });
         world.Step(1);
-        scene.cleaner->OnClean().Add(this, [this](float value) { reported.push_back(value); });
-        GameManager::OnGameOver().Add(this, [this](int) { ++gameOvers; });
+        subscriptions.push_back(
+            scene.cleaner->OnClean().Subscribe([this](float value) { reported.push_back(value); }));
+        subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int) { ++gameOvers; }));
     }
     const glm::vec4& Color(size_t i) const { return scene.cleaner->Colors().at(i); }
     const Engine::Mesh& ObjectMesh() const {
@@ -40,6 +41,7 @@ protected:
     Engine::ParticleEffect* mud = nullptr;
     std::vector<float> reported;
     int gameOvers = 0;
+    std::vector<Engine::Subscription> subscriptions;
 };
 
 } // namespace GameTesting

@@ -186,7 +186,7 @@ TEST_F(GameManagerTest, WinRequestsTheInterstitialBeforeTheResultAndRepeatsOnEve
     ASSERT_EQ(journal, (std::vector<std::string>{"banner"}));
 
     int raised = 0;
-    GameManager::OnGameOver().Add(&raised, [&](int stars) {
+    const Engine::Subscription subscription = GameManager::OnGameOver().Subscribe([&](int stars) {
         journal.push_back("game over " + std::to_string(stars));
         ++raised;
     });

@@ -58,7 +58,8 @@ protected:
             p.defaultFOV = 60;
             p.closeFOV = 50;
         });
-        PlayerController::OnPerfectChange().Add(this, [this](bool v) { raised.push_back(v); });
+        subscriptions.push_back(
+            PlayerController::OnPerfectChange().Subscribe([this](bool v) { raised.push_back(v); }));
         world.Step(1);
         world.Runtime().GetInput().MovePointer(Centre());
     }
@@ -98,6 +99,7 @@ protected:
     Engine::SceneObject* aim = nullptr;
     Engine::SceneObject* gun = nullptr;
     std::vector<bool> raised;
+    std::vector<Engine::Subscription> subscriptions;
 };
 
 TEST_F(PlayerControllerTest, PerfectStreakFollowsTheFirstUninterruptedStrokeOnTarget) {
@@ -266,7 +268,7 @@ TEST_F(PlayerControllerTest, CleaningStepsFollowGameTimeNotFrames) {
     ASSERT_LT(perFrame, 0.9f);
 
     int steps = 0;
-    scene.cleaner->OnClean().Add(this, [&steps](float) { ++steps; });
+    const Engine::Subscription counting = scene.cleaner->OnClean().Subscribe([&steps](float) { ++steps; });
     for (int fps : {30, 60, 144}) {
         SCOPED_TRACE(std::to_string(fps) + " fps");
         scene.manager->Reload(); // a fresh, fully dirty copy
@@ -285,7 +287,7 @@ TEST_F(PlayerControllerTest, CleaningStepsFollowGameTimeNotFrames) {
 TEST_F(PlayerControllerTest, SixtyFramesASecondCleanExactlyOnceEveryFrameAndThirtyTwice) {
     Load(FaceGrid());
     int steps = 0;
-    scene.cleaner->OnClean().Add(this, [&steps](float) { ++steps; });
+    const Engine::Subscription counting = scene.cleaner->OnClean().Subscribe([&steps](float) { ++steps; });
     for (int fps : {60, 30}) {
         SCOPED_TRACE(std::to_string(fps) + " fps");
         world.Host().SetFrameSeconds(1.0 / fps);
@@ -347,7 +349,7 @@ TEST_F(PlayerControllerTest, AStepThatWinsTheLevelIsTheFrameLastOne) {
     points.emplace_back(0, 0, 1);
     Load(points);
     int overs = 0;
-    GameManager::OnGameOver().Add(this, [&overs](int) { ++overs; });
+    const Engine::Subscription counting = GameManager::OnGameOver().Subscribe([&overs](int) { ++overs; });
     world.Host().SetFrameSeconds(1.0 / 15); // four steps due in the frame
     scene.player->FingerDown();
     Point(Aim::Tagged);

@@ -75,7 +75,7 @@ protected:
 
     Testing::TestWorld m_World;
     std::shared_ptr<Sdk::MediationSdk> m_Sdk;
-    std::vector<Sdk::Subscription> m_Subs;
+    std::vector<Engine::Subscription> m_Subs;
     std::vector<std::string> m_Events;
 };
 
@@ -341,7 +341,7 @@ TEST_F(MediationSdkTest, SubscriptionDroppedMeansNoMoreCalls) {
     m_Sdk->LoadInterstitial("b");
     Run(1.1);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(m_Sdk->OnInterstitialLoadedEvent().HandlerCount(), 0u);
+    EXPECT_EQ(m_Sdk->OnInterstitialLoadedEvent().Count(), 0u);
 }
 
 // Draws the overlay from a component's GUI pass, where a Dear ImGui frame is open, and counts what it drew.

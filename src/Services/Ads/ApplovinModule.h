@@ -101,7 +101,7 @@ private:
     AdsStateData m_RewardAdsState;
     std::shared_ptr<Sdk::MediationSdk> m_Sdk;
     // Dropped with the module, so the SDK never calls a module that has gone.
-    std::vector<Sdk::Subscription> m_Subscriptions;
+    std::vector<Engine::Subscription> m_Subscriptions;
 };
 
 } // namespace Tavo
