@@ -4,9 +4,9 @@
 // Targets at 1M vertices, as ratios in one run: the shipped step at least 50x faster at 0.3%, 20x at 3%,
 // 3x at 20%, and never slower; its colour upload at 3% at most a tenth of the array. Building the
 // index (spatial sort and tree) for 1M vertices: under 100 ms on one core.
-#include "App/GameScene.h"
-#include "App/LevelCatalogue.h"
-#include "App/MeshData.h"
+#include "App/Scenes/GameScene.h"
+#include "Levels/LevelCatalogue.h"
+#include "Levels/MeshData.h"
 #include "BenchResults.h"
 #include "Engine/Core/Prefab.h"
 #include "Engine/Core/Runtime.h"

@@ -1,5 +1,5 @@
 // Preferences store: Save of 1,000 changed keys (one transaction) and GetInt hits from memory.
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Storage/Preferences.h"
 
 #include <benchmark/benchmark.h>

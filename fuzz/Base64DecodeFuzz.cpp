@@ -1,6 +1,6 @@
 // Fuzz target: strict Base64 decoding. Whatever decodes must re-encode to exactly the input without its
 // spaces, tabs and line breaks (the decoder accepts canonical Base64 only), and decoding must never crash.
-#include "Engine/Core/Crypto.h"
+#include "Engine/Base/Crypto.h"
 
 #include <cstddef>
 #include <cstdint>

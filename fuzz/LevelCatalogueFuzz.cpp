@@ -1,9 +1,9 @@
 // Fuzz target: the level list. Loading never crashes; a refusal is a SettingsError; an accepted list
 // has 1 to 1,000 levels, each with a known shape, a name, and a size and turning speed in range.
-#include "App/LevelCatalogue.h"
-#include "App/LevelShapes.h"
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/Settings.h"
+#include "Levels/LevelCatalogue.h"
+#include "Levels/LevelShapes.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/Settings.h"
 #include "FuzzInput.h"
 
 #include <algorithm>

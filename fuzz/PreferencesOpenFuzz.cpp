@@ -1,7 +1,7 @@
 // Fuzz target: opening a preferences store file of arbitrary bytes. Opening never crashes and always
 // gives a working store (a damaged file is kept aside, its readable rows copied over); a value set
 // and saved in it reads back after reopening.
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Storage/Preferences.h"
 #include "FuzzInput.h"
 

@@ -1,8 +1,8 @@
 // Fuzz target: the SDK stand-ins' settings file, read by each stand-in's loader. Reading never
 // crashes; the Facebook and Kochava loaders refuse with a SettingsError, the mediation one with a
 // message; accepted mediation settings pass their own range check.
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/Settings.h"
 #include "FuzzInput.h"
 #include "Sdk/FacebookSettings.h"
 #include "Sdk/KochavaSettings.h"

@@ -3,11 +3,11 @@
 // the checks after decryption are reached too). Reading must never crash; whatever reads back must
 // be exactly what writing that value stores (but for Base64 line breaks and spaces, which reading
 // skips); HasKey must agree with the read.
-#include "Services/EncryptedPrefsUtil.h"
-#include "Services/SecurityPlayerPrefs.h"
+#include "Services/Storage/EncryptedPrefsUtil.h"
+#include "Services/Storage/SecurityPlayerPrefs.h"
 
-#include "Engine/Core/Crypto.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Crypto.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Storage/Preferences.h"
 
 #include <cstddef>

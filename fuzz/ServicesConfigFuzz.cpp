@@ -1,10 +1,10 @@
 // Fuzz target: the services configuration file. Loading never crashes; a refusal is a SettingsError;
 // an accepted file's A/B tests all pass the A/B rules (so the controller never aborts on them) and it
 // has an ad id unless ads are off.
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "FuzzInput.h"
 #include "Services/Analytics/AnalyticABTestModule.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Services/ServicesConfig.h"
 
 #include <set>

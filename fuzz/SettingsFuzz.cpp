@@ -2,12 +2,12 @@
 // never crashes; a refusal is a SettingsError; whatever is accepted lies in the allowed ranges.
 // Input: a first byte, then the override's value up to the first line break, then the file. A first
 // byte below 0x80 means no override; otherwise it picks the overridden field.
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Net/HttpClient.h"
 #include "FuzzInput.h"
-#include "Services/SecureStoreSecrets.h"
+#include "Services/Storage/SecureStoreSecrets.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Fuzz target: the player and service records as the stores hold them (JSON text). Reading never
 // crashes; a record that reads back writes a text that reads back to the same record.
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "FuzzInput.h"
-#include "Services/PlayerSecret.h"
+#include "Services/Storage/PlayerSecret.h"
 #include "Services/ServiceData.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // digits only, and an accepted count is the number the digits spell; a count in the calendar's range
 // gives a date that gives back the same count.
 #include "FuzzInput.h"
-#include "Services/NumberText.h"
+#include "Services/Storage/NumberText.h"
 #include "Services/Online/DateTime.h"
 
 #include <string>

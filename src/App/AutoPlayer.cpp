@@ -2,7 +2,7 @@
 #include "App/AutoPlayer.h"
 
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/UniformDraw.h"
+#include "Engine/Base/UniformDraw.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/UI/UIRect.h"

@@ -1,9 +1,9 @@
 // A built-in level shape written as a model file.
 #include "App/ExportLevelCommand.h"
 
-#include "App/GltfWriter.h"
-#include "App/LevelCatalogue.h"
-#include "App/LevelShapes.h"
+#include "Levels/GltfWriter.h"
+#include "Levels/LevelCatalogue.h"
+#include "Levels/LevelShapes.h"
 
 #include <cstdio>
 

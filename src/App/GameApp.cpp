@@ -3,16 +3,16 @@
 
 #include "App/ExitCodes.h"
 #include "App/ExportLevelCommand.h"
-#include "App/LevelShapes.h"
+#include "Levels/LevelShapes.h"
 #include "App/SheetCommand.h"
 #include "App/SprayReach.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Gui/GuiSystem.h"
 #include "Engine/Render/Renderer.h"
-#include "Services/DataController.h"
+#include "Services/Storage/DataController.h"
 #include "Services/ServicesConfig.h"
 
 #include <CLI/CLI.hpp>

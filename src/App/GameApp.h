@@ -1,7 +1,7 @@
 // The command line, the game data and the systems every run has; Run is the build's own.
 #pragma once
 
-#include "App/GameScene.h"
+#include "App/Scenes/GameScene.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "App/GameApp.h"
 
 #include "App/ExitCodes.h"
-#include "App/GameScene.h"
+#include "App/Scenes/GameScene.h"
 #include "App/GameSession.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"

@@ -2,11 +2,11 @@
 #include "App/GameSession.h"
 
 #include "App/ExitCodes.h"
-#include "App/SceneCatalogue.h"
-#include "Engine/Core/AssetPaths.h"
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/MainThreadDispatcher.h"
-#include "Engine/Core/Random.h"
+#include "App/Scenes/SceneCatalogue.h"
+#include "Engine/Base/AssetPaths.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/MainThreadDispatcher.h"
+#include "Engine/Base/Random.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Net/HttpClient.h"
 #include "Game/Cleaner.h"
@@ -18,7 +18,7 @@
 #include "Sdk/MediationSettings.h"
 #include "Services/Online/TimeServerModule.h"
 #include "Services/Online/UserLocationIP.h"
-#include "Services/SecureStoreSecrets.h"
+#include "Services/Storage/SecureStoreSecrets.h"
 #include "Utils/RandomUtils.h"
 
 #include <SDL.h>

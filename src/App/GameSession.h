@@ -5,9 +5,9 @@
 
 #include "App/GameApp.h"
 #include "App/AutoPlayer.h"
-#include "Engine/Core/Clock.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Host/FrameStats.h"
 #include "Engine/Host/HostSettings.h"
 

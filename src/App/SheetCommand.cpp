@@ -2,9 +2,9 @@
 #include "App/SheetCommand.h"
 
 #include "App/ExitCodes.h"
-#include "Engine/Core/AssetPaths.h"
-#include "Engine/Core/Json.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/AssetPaths.h"
+#include "Engine/Base/Json.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Net/HttpClient.h"
 #include "Modules/GoogleSheetToCSV.h"
 

@@ -1,11 +1,11 @@
 // Aiming at every vertex from the play field's camera and gun, as the turntable turns.
 #include "App/SprayReach.h"
 
-#include "App/LevelShapes.h"
+#include "Levels/LevelShapes.h"
 #include "App/PlayField.h"
-#include "App/WaterGunShape.h"
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/Settings.h"
+#include "Levels/WaterGunShape.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Physics/CollisionMesh.h"
 #include "Game/CameraFit.h"
 #include "Game/Cleaner.h"

@@ -2,8 +2,8 @@
 // turntable turns. Measured at load, so that a level that can never be won is refused before anyone plays it.
 #pragma once
 
-#include "App/LevelCatalogue.h"
-#include "App/MeshData.h"
+#include "Levels/LevelCatalogue.h"
+#include "Levels/MeshData.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 #include <memory>
 #include <type_traits>

@@ -1,7 +1,7 @@
 // The template of a data record.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 namespace Tavo {
 

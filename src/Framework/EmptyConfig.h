@@ -1,7 +1,7 @@
 // The template of a configuration record.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 namespace Tavo {
 

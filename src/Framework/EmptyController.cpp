@@ -1,7 +1,7 @@
 // The controller template.
 #include "Framework/EmptyController.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/SceneObject.h"
 #include "Framework/Controllers.h"
 #include "Framework/EventList.h"

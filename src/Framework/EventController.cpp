@@ -1,7 +1,7 @@
 // The event hub: single-instance check, discovery, lifecycle dispatch and named events.
 #include "Framework/EventController.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Framework/Controllers.h"
 #include "Framework/IController.h"

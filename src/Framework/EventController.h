@@ -5,7 +5,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 #include "Framework/EventParam.h"
 #include "Framework/IEventAwake.h"
 #include "Framework/IEventFixedUpdate.h"

@@ -1,7 +1,7 @@
 // The game's shared run-time state, kept in Pool (created with every field zero or false).
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 namespace Tavo {
 

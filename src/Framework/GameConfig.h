@@ -1,7 +1,7 @@
 // The game's configuration root, published in Pool by the data controller.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "Framework/EmptyConfig.h"
 
 namespace Tavo {

@@ -1,7 +1,7 @@
 // The demonstration controller.
 #include "Framework/TestController.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Framework/Controllers.h"

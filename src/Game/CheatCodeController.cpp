@@ -1,7 +1,7 @@
 // The game's own developer-panel entries.
 #include "Game/CheatCodeController.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Storage/Preferences.h"
@@ -12,7 +12,7 @@
 #include "Game/GameManager.h"
 #include "Modules/CheatCode.h"
 #include "Modules/ModuleController.h"
-#include "Services/NumberText.h"
+#include "Services/Storage/NumberText.h"
 
 #include <string>
 

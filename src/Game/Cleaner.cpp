@@ -1,7 +1,7 @@
 // Vertex-colour cleaning.
 #include "Game/Cleaner.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Game/CleaningKernel.h"

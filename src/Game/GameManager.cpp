@@ -1,7 +1,7 @@
 // The level sequence and the win.
 #include "Game/GameManager.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Framework/Controllers.h"

@@ -4,7 +4,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 
 #include <vector>
 

@@ -2,11 +2,11 @@
 // entries.
 #include "Modules/CheatCode.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/NumberChars.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/NumberChars.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Gui/Gui.h"
 #include "Engine/Gui/GuiSystem.h"
 #include "Engine/UI/UIEventSystem.h"

@@ -6,7 +6,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Gui/GuiStyle.h"
-#include "Engine/UI/Texture2D.h"
+#include "Engine/Render/Texture2D.h"
 #include "Modules/CheatCodeParam.h"
 #include "Modules/ShowCheatCodeState.h"
 

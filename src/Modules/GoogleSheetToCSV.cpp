@@ -1,7 +1,7 @@
 // Spreadsheet CSV: export addresses, the download task and the quote-protecting parser.
 #include "Modules/GoogleSheetToCSV.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Net/WaitHttp.h"
 

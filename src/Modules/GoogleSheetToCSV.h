@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 
 #include <functional>
 #include <optional>

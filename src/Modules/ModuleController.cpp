@@ -1,7 +1,7 @@
 // The developer tools' root: the single persistent instance, the shared panel and loader, start-up settings.
 #include "Modules/ModuleController.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Modules/CheatCode.h"

@@ -1,7 +1,7 @@
 // The Facebook stand-in.
 #include "Sdk/FacebookSdk.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 // Stand-in for the Facebook SDK: initialisation on a worker, app activation, app events.
 #pragma once
 
-#include "Engine/Core/Json.h"
-#include "Engine/Core/Worker.h"
+#include "Engine/Base/Json.h"
+#include "Engine/Base/Worker.h"
 #include "Sdk/FacebookSettings.h"
 #include "Sdk/SdkEventLog.h"
 

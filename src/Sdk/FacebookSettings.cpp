@@ -1,7 +1,7 @@
 // Reading the Facebook stand-in's settings.
 #include "Sdk/FacebookSettings.h"
 
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 
 namespace Sdk {
 

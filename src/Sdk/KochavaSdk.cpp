@@ -1,7 +1,7 @@
 // The Kochava stand-in.
 #include "Sdk/KochavaSdk.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 namespace Sdk {
 

@@ -1,7 +1,7 @@
 // Reading the Kochava stand-in's settings.
 #include "Sdk/KochavaSettings.h"
 
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 
 namespace Sdk {
 

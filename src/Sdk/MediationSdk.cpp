@@ -1,11 +1,11 @@
 // The ad mediation stand-in: timed answers to loads and shows, the records file and the user's presses.
 #include "Sdk/MediationSdk.h"
 
-#include "Engine/Core/AssetPaths.h"
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Base/AssetPaths.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/MainThreadDispatcher.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/UniformDraw.h"
+#include "Engine/Base/UniformDraw.h"
 #include "Sdk/MediationOverlay.h"
 
 #include <algorithm>

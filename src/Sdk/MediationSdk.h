@@ -10,7 +10,7 @@
 #pragma once
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "Engine/Core/RuntimeSystem.h"
 #include "Engine/Core/Signal.h"
 #include "Sdk/MediationSettings.h"

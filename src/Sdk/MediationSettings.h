@@ -1,7 +1,7 @@
 // How the ad mediation stand-in simulates the network: delays, fill rate, ad lengths and the seed.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // JSON-lines recording of vendor calls.
 #include "Sdk/SdkEventLog.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // Appends what a stand-in SDK would report to its vendor as JSON lines in a file of the data folder.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <cstdint>
 #include <filesystem>

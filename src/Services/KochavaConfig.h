@@ -1,7 +1,7 @@
 // The Kochava application ids per platform.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // One remote-configuration entry of the services configuration (kept for the file format; unread).
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The services hub's persisted state, stored as JSON under "ServiceData" in the protected store.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "Services/Online/TimeCheckType.h"
 
 namespace Tavo {

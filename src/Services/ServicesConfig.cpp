@@ -1,7 +1,7 @@
 // Reading the services configuration.
 #include "Services/ServicesConfig.h"
 
-#include "Engine/Core/ConfigFile.h"
+#include "Engine/Base/ConfigFile.h"
 #include "Services/Analytics/AnalyticABTestModule.h"
 
 #include <set>

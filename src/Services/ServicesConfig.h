@@ -1,7 +1,7 @@
 // The services configuration (assets/config/services.json): ad unit ids, analytics ids, A/B tests, switches.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "Services/Ads/AdsConfig.h"
 #include "Services/Ads/EcpmAdConfig.h"
 #include "Services/Analytics/ABTestConfig.h"

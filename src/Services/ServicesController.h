@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 #include "Framework/IController.h"
 #include "Framework/IEventAwake.h"
 #include "Framework/IEventListener.h"

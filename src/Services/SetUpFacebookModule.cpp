@@ -1,8 +1,8 @@
 // The Facebook SDK set-up.
 #include "Services/SetUpFacebookModule.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/MainThreadDispatcher.h"
 #include "Sdk/FacebookSdk.h"
 
 namespace Tavo {

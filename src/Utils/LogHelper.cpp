@@ -1,8 +1,8 @@
 // The two-number logging shortcut.
 #include "Utils/LogHelper.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/NumberChars.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/NumberChars.h"
 
 #include <string>
 

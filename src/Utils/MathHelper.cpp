@@ -1,7 +1,7 @@
 // Math helpers and the weighted random index.
 #include "Utils/MathHelper.h"
 
-#include "Engine/Core/Random.h"
+#include "Engine/Base/Random.h"
 
 namespace Tavo {
 

@@ -1,7 +1,7 @@
 // Uniform random numbers from the engine's generator.
 #include "Utils/RandomHelper.h"
 
-#include "Engine/Core/Random.h"
+#include "Engine/Base/Random.h"
 
 namespace Tavo {
 

@@ -1,8 +1,8 @@
 // Sampling and shuffling of lists.
 #pragma once
 
-#include "Engine/Core/Random.h"
-#include "Engine/Core/UniformDraw.h"
+#include "Engine/Base/Random.h"
+#include "Engine/Base/UniformDraw.h"
 
 #include <cstdint>
 #include <random>

@@ -1,7 +1,7 @@
 // Cached wait objects for timed tasks, and a task that calls back after a wait.
 #pragma once
 
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 
 #include <functional>
 #include <unordered_map>

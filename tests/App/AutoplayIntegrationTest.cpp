@@ -3,8 +3,8 @@
 // level sequence starting again past the last object, and a layout that leaves the object and gun in view.
 #include "App/AutoPlayer.h"
 #include "App/GameApp.h"
-#include "App/ModelImporter.h"
-#include "App/SceneCatalogue.h"
+#include "Levels/ModelImporter.h"
+#include "App/Scenes/SceneCatalogue.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"

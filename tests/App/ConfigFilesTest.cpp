@@ -1,9 +1,9 @@
 // The game's configuration files: the shipped ones load, broken ones stop start-up naming file and field.
 #include "App/GameApp.h"
-#include "App/LevelCatalogue.h"
-#include "Engine/Core/AssetPaths.h"
-#include "Engine/Core/Settings.h"
-#include "Services/DataController.h"
+#include "Levels/LevelCatalogue.h"
+#include "Engine/Base/AssetPaths.h"
+#include "Engine/Base/Settings.h"
+#include "Services/Storage/DataController.h"
 #include "Services/ServicesConfig.h"
 #include "Support/TestWorld.h"
 

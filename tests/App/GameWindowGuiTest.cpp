@@ -1,7 +1,7 @@
 // The game in a real window under the offscreen driver: the built-in player sprays the first level until it
 // is 40% clean, and the saved frame shows grime and clean colours on the object and the HUD's level text.
 #include "App/GameApp.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 #include "Game/PlayerController.h"

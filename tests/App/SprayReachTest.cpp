@@ -3,10 +3,10 @@
 // a level that can never be won with one line naming the model and the share.
 #include "App/SprayReach.h"
 
-#include "App/LevelCatalogue.h"
-#include "App/LevelShapes.h"
-#include "App/ModelImporter.h"
-#include "Engine/Core/Settings.h"
+#include "Levels/LevelCatalogue.h"
+#include "Levels/LevelShapes.h"
+#include "Levels/ModelImporter.h"
+#include "Engine/Base/Settings.h"
 #include "Support/TestWorld.h"
 
 #include <fstream>

@@ -9,7 +9,7 @@
 #include "Modules/CheatCode.h"
 #include "Modules/ModuleController.h"
 #include "Sdk/FacebookSdk.h"
-#include "Services/DataController.h"
+#include "Services/Storage/DataController.h"
 #include "Services/ServicesController.h"
 
 #include <gtest/gtest.h>

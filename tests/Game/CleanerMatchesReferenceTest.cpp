@@ -4,7 +4,7 @@
 // scales, far from the origin, with hits that touch nothing and hits that touch everything.
 #include "Game/Cleaner.h"
 
-#include "App/MeshData.h"
+#include "Levels/MeshData.h"
 #include "CleanerFixture.h"
 #include "Support/ReferenceCleaningStep.h"
 

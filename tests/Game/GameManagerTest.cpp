@@ -6,7 +6,7 @@
 #include "GameTestWorld.h"
 #include "Services/Ads/IAdsService.h"
 #include "Services/Analytics/ABTestController.h"
-#include "Services/DataController.h"
+#include "Services/Storage/DataController.h"
 #include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
 

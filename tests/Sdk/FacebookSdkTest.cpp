@@ -1,8 +1,8 @@
 // The Facebook stand-in: initialisation on its worker thread, recorded app events, its settings file.
 #include "Sdk/FacebookSdk.h"
 
-#include "Engine/Core/MainThreadDispatcher.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/MainThreadDispatcher.h"
+#include "Engine/Base/Settings.h"
 #include "Support/TestWorld.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The Kochava stand-in: the tracker starts only when configured, and records its standard events.
 #include "Sdk/KochavaSdk.h"
 
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Support/TestWorld.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 // What the mediation stand-in draws in a real window (SDL's offscreen driver): a full-screen ad covers
 // the whole game, as a vendor's ad does, so nothing of the game changes what the player sees.
-#include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Base/MainThreadDispatcher.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Gui/GuiSystem.h"
 #include "Engine/Host/WindowHost.h"

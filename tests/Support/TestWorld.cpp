@@ -1,7 +1,7 @@
 // The headless test world.
 #include "Support/TestWorld.h"
 
-#include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Base/MainThreadDispatcher.h"
 #include "Framework/Controllers.h"
 #include "Framework/EventController.h"
 #include "Framework/Pool.h"

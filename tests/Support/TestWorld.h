@@ -1,7 +1,7 @@
 // A headless test world: a runtime on a virtual clock with a temporary data folder, stepped by frames.
 #pragma once
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Host/HeadlessHost.h"
 
 #include <filesystem>

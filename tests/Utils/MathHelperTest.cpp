@@ -1,6 +1,6 @@
 // Math and random helpers: the weighted index, clamping, shuffling, cached texts and the two-level map.
 #include "Utils/MathHelper.h"
-#include "Engine/Core/Random.h"
+#include "Engine/Base/Random.h"
 #include "Utils/MultiKeyDictionary.h"
 #include "Utils/RandomHelper.h"
 #include "Utils/RandomUtils.h"

@@ -1,7 +1,7 @@
 // Loading WAV files into clips, and the synthesised tone, noise, spray, splash, click and jingle clips.
 #include "Engine/Audio/AudioClip.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 #include <SDL.h>
 

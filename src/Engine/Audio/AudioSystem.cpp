@@ -2,7 +2,7 @@
 #include "Engine/Audio/AudioSystem.h"
 
 #include "Engine/Audio/AudioSource.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // Application facts.
 #include "Engine/Core/Application.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // The frame loop and the lifecycle of scene objects and components.
 #include "Engine/Core/Runtime.h"
 
-#include "Engine/Core/AssetPaths.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/AssetPaths.h"
+#include "Engine/Base/Logger.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/Clock.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Core/Prefab.h"
 #include "Engine/Core/RuntimeSystem.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneLoad.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Core/TaskScheduler.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Input.h"

@@ -1,7 +1,7 @@
 // Scene definitions by build index, and the state of an asynchronous scene load.
 #pragma once
 
-#include "Engine/Core/Worker.h"
+#include "Engine/Base/Worker.h"
 
 #include <any>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // Scene object hierarchy and activation.
 #include "Engine/Core/SceneObject.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 

@@ -2,7 +2,7 @@
 #include "Engine/Core/TaskScheduler.h"
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 
 #include <memory>
 #include <vector>

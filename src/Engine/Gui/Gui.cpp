@@ -2,7 +2,7 @@
 // its behaviour, draws, and reports.
 #include "Engine/Gui/Gui.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Gui/GuiSystem.h"
 
 #include <imgui.h>

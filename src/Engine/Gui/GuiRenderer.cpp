@@ -4,7 +4,7 @@
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 #include "Engine/Render/Shader.h"
-#include "Engine/UI/Texture2D.h"
+#include "Engine/Render/Texture2D.h"
 
 #include <imgui.h>
 

@@ -1,7 +1,7 @@
 // How an immediate-mode GUI control looks: font size, text colours, background per state, alignment, padding.
 #pragma once
 
-#include "Engine/UI/Texture2D.h"
+#include "Engine/Render/Texture2D.h"
 
 #include <glm/glm.hpp>
 

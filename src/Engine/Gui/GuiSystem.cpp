@@ -1,7 +1,7 @@
 // The Dear ImGui context of a runtime and its frame: input in, GUI pass, retained UI, draw data out.
 #include "Engine/Gui/GuiSystem.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Gui/GuiRenderer.h"
 #include "Engine/UI/Canvas.h"

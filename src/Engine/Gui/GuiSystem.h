@@ -4,7 +4,7 @@
 
 #include "Engine/Core/RuntimeSystem.h"
 #include "Engine/Gui/GuiSkin.h"
-#include "Engine/UI/Texture2D.h"
+#include "Engine/Render/Texture2D.h"
 
 #include <glm/glm.hpp>
 

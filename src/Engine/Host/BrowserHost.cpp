@@ -1,8 +1,8 @@
 // The browser host.
 #include "Engine/Host/BrowserHost.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/Worker.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/Worker.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

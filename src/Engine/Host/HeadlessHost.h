@@ -1,7 +1,7 @@
 // The headless host: a runtime on a virtual clock with a fixed frame time, no window, scripted input.
 #pragma once
 
-#include "Engine/Core/Clock.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Core/Runtime.h"
 
 #include <functional>

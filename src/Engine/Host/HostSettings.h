@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Host/WindowHost.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The SDL2 window host.
 #include "Engine/Host/WindowHost.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 

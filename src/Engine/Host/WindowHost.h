@@ -3,7 +3,7 @@
 // as quit.
 #pragma once
 
-#include "Engine/Core/Clock.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Host/FrameFences.h"
 

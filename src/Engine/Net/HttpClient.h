@@ -2,7 +2,7 @@
 // build's back end: libcurl's multi interface on the desktop, the browser's fetch in the browser.
 #pragma once
 
-#include "Engine/Core/Settings.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Net/HttpRequest.h"
 #include "Engine/Net/HttpResult.h"
 

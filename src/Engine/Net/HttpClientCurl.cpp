@@ -2,7 +2,7 @@
 // set-up, and turning finished transfers into results.
 #include "Engine/Net/HttpClient.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Net/HttpReceiver.h"
 
 #include <curl/curl.h>

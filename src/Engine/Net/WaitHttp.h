@@ -7,7 +7,7 @@
 // temporary in a co_await expression twice, which is harmless only for such a type.
 #pragma once
 
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 #include "Engine/Net/HttpRequest.h"
 
 #include <memory>

@@ -54,9 +54,9 @@ namespace Engine {
 
 namespace {
 // Keeps the nearest triangle: Bullet shortens the ray (m_hitFraction) to each hit it reports.
-class NearestHit : public btTriangleRaycastCallback {
+class NearestTriangleHit : public btTriangleRaycastCallback {
 public:
-    NearestHit(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    NearestTriangleHit(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
     btScalar reportHit(const btVector3&, btScalar fraction, int, int triangle) override {
         m_Triangle = triangle;
         return fraction;
@@ -71,7 +71,7 @@ std::optional<CollisionMesh::Hit> CollisionMesh::Raycast(glm::vec3 origin, glm::
     const btVector3 from(origin.x, origin.y, origin.z);
     const glm::vec3 end = origin + direction * length;
     const btVector3 to(end.x, end.y, end.z);
-    NearestHit hit(from, to);
+    NearestTriangleHit hit(from, to);
     m_Shape->performRaycast(&hit, from, to);
     if (hit.m_Triangle < 0)
         return std::nullopt;

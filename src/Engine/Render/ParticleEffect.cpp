@@ -1,11 +1,11 @@
 // Particle emission and CPU simulation.
 #include "Engine/Render/ParticleEffect.h"
 
-#include "Engine/Core/Random.h"
+#include "Engine/Base/Random.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Core/UniformDraw.h"
+#include "Engine/Base/UniformDraw.h"
 
 #include <algorithm>
 #include <cmath>

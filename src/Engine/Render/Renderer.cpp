@@ -1,7 +1,7 @@
 // Draws the frame with GL through libepoxy; the shaders are one source each in the OpenGL ES 3.0 subset.
 #include "Engine/Render/Renderer.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Camera.h"

@@ -1,7 +1,7 @@
 // Compiles and links GLSL programs; errors go to the log with the driver's message.
 #include "Engine/Render/Shader.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 

@@ -2,7 +2,7 @@
 // loads it before the game starts); FS.syncfs copies what changed in memory back to IndexedDB.
 #include "Engine/Storage/FilePersistence.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>

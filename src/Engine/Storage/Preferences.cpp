@@ -1,7 +1,7 @@
 // The preferences store on SQLite: memory holds the truth, Save writes the changes in one transaction.
 #include "Engine/Storage/Preferences.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Storage/FilePersistence.h"
 
 #include <sqlite3.h>

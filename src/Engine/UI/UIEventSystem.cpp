@@ -1,7 +1,7 @@
 // Pointer routing for the retained UI.
 #include "Engine/UI/UIEventSystem.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Gui/GuiSystem.h"

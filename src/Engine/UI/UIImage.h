@@ -2,7 +2,7 @@
 // horizontally from the left by a fill amount.
 #pragma once
 
-#include "Engine/UI/Texture2D.h"
+#include "Engine/Render/Texture2D.h"
 #include "Engine/UI/UIGraphic.h"
 
 #include <memory>

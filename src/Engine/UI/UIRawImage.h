@@ -2,7 +2,7 @@
 // beyond 0..1 repeat a repeating texture, so moving the rectangle scrolls the picture.
 #pragma once
 
-#include "Engine/UI/Texture2D.h"
+#include "Engine/Render/Texture2D.h"
 #include "Engine/UI/UIGraphic.h"
 
 #include <memory>

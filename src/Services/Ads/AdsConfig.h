@@ -1,7 +1,7 @@
 // The ad identifiers of a provider for each platform.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "Services/Ads/AdsPlatformConfig.h"
 
 namespace Tavo {

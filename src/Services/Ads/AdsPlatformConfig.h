@@ -1,7 +1,7 @@
 // The ad identifiers of one platform.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Hand-over of ad results to the main thread.
 #include "Services/Ads/AdsStateData.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/MainThreadDispatcher.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/MainThreadDispatcher.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // One provider of the eCPM waterfall: its ad units and its expected revenue per thousand impressions.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 #include "Services/Ads/AdsConfig.h"
 
 #include <vector>

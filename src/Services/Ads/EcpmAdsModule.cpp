@@ -1,8 +1,8 @@
 // The eCPM waterfall ads module.
 #include "Services/Ads/EcpmAdsModule.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/NumberChars.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/NumberChars.h"
 #include "Services/Ads/AdsStateData.h"
 
 namespace Tavo {

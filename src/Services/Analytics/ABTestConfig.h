@@ -1,7 +1,7 @@
 // The configuration of one A/B test: its key, variants with weights, and how the variant is chosen.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <cstdint>
 #include <string>

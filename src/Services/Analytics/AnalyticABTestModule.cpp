@@ -2,9 +2,9 @@
 #include "Services/Analytics/AnalyticABTestModule.h"
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
-#include "Services/IDataService.h"
+#include "Services/Storage/IDataService.h"
 #include "Utils/MathHelper.h"
 
 #include <algorithm>

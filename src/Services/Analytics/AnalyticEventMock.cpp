@@ -1,7 +1,7 @@
 // The logging analytics sink.
 #include "Services/Analytics/AnalyticEventMock.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 
 namespace Tavo {
 

@@ -1,7 +1,7 @@
 // The parameter map of an analytics event: text keys to integers or texts, in insertion order.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <memory>
 

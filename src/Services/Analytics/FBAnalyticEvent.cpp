@@ -1,8 +1,8 @@
 // The Facebook analytics sink.
 #include "Services/Analytics/FBAnalyticEvent.h"
 
-#include "Engine/Core/Logger.h"
-#include "Engine/Core/NumberChars.h"
+#include "Engine/Base/Logger.h"
+#include "Engine/Base/NumberChars.h"
 #include "Sdk/FacebookSdk.h"
 
 namespace Tavo {

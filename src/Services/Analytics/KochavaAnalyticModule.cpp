@@ -1,7 +1,7 @@
 // The Kochava analytics sink.
 #include "Services/Analytics/KochavaAnalyticModule.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Sdk/KochavaSdk.h"
 

@@ -1,7 +1,7 @@
 // The IP-geolocation answer: address, country code and name, and the endpoint's own region text.
 #pragma once
 
-#include "Engine/Core/Json.h"
+#include "Engine/Base/Json.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Calendar readings of instants, and conversions between UTC and local time.
 #include "Services/Online/DateTime.h"
 
-#include "Engine/Core/Clock.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Core/Runtime.h"
 
 #include <algorithm>

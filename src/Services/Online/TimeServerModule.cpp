@@ -1,7 +1,7 @@
 // The server-time client: one request at a time, optional polling, three check types.
 #include "Services/Online/TimeServerModule.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Net/WaitHttp.h"
 #include "Services/Online/ResponseBodyLog.h"

@@ -1,7 +1,7 @@
 // IP location: the lookup task, the answer record and the region table.
 #include "Services/Online/UserLocationIP.h"
 
-#include "Engine/Core/Logger.h"
+#include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Net/WaitHttp.h"
 #include "Services/Online/ResponseBodyLog.h"

@@ -3,7 +3,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Task.h"
+#include "Engine/Base/Task.h"
 #include "Services/Online/CountryInfoIP.h"
 #include "Services/Online/IUserLocation.h"
 

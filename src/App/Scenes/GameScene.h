@@ -1,0 +1,60 @@
+// The two scenes of the game, built from data: the loading scene (build index 0) and the game scene
+// (build index 1) with the event hub and its controllers, the developer tools, the gameplay objects and
+// the canvas.
+#pragma once
+
+#include "Levels/LevelCatalogue.h"
+#include "Engine/Core/SceneLoad.h"
+
+#include <future>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class CollisionMesh;
+class Mesh;
+} // namespace Engine
+
+namespace Tavo {
+struct GameConfig;
+struct ServicesConfig;
+} // namespace Tavo
+
+namespace App {
+
+struct GameSceneOptions {
+    std::shared_ptr<Tavo::ServicesConfig> services;
+    std::shared_ptr<Tavo::GameConfig> game;
+    LevelCatalogue levels;
+    // The level (index into `levels`) the game opens first: its preparation comes first, and the loading
+    // scene waits for that one only. A hint read from the store before loading; any value is safe.
+    size_t openingLevel = 0;
+};
+
+// A level's mesh (vertices in spatial order, with its point tree for the cleaner) and its ray-cast tree.
+struct LevelBuild {
+    std::shared_ptr<Engine::Mesh> mesh;
+    std::shared_ptr<const Engine::CollisionMesh> collider;
+};
+struct PreparedLevel {
+    LevelEntry entry;
+    // Ready for the opening level; the others are built by whoever waits for them first (the game
+    // builds the next level behind the current one).
+    std::shared_future<LevelBuild> build;
+};
+using PreparedLevels = std::vector<PreparedLevel>;
+
+class GameScene {
+public:
+    static constexpr int LOADING_BUILD_INDEX = 0;
+    static constexpr int GAME_BUILD_INDEX = 1;
+
+    static Engine::SceneDefinition Loading();
+    // The level meshes and their colliders: the opening level's in the preparation step, on the loader's
+    // worker thread; each other level's on a thread of its own while the level before it is played.
+    static Engine::SceneDefinition Game(GameSceneOptions options);
+    // The game scene's preparation step: returns once the opening level is built.
+    static PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress);
+};
+
+} // namespace App

@@ -1,0 +1,24 @@
+// The toy water gun in the player's hand, built from the same smooth parts as the level objects: a
+// rounded body, a see-through-blue tank on top, a nozzle, a grip with its trigger.
+#pragma once
+
+#include "Levels/MeshData.h"
+#include "Engine/Render/Mesh.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace App {
+
+class WaterGunShape {
+public:
+    // Where the water leaves the nozzle, in the gun's own units (the gun points along +Z).
+    static constexpr glm::vec3 MUZZLE{0.0f, 0.05f, 0.66f};
+
+    // The parts with their colours, the grip's top at the origin.
+    static MeshData Build();
+    // The same as a mesh whose vertex colours are the parts' colours, for the lit shader.
+    static std::shared_ptr<Engine::Mesh> Mesh();
+};
+
+} // namespace App
