@@ -33,6 +33,19 @@ constexpr double RESULT_WAIT_SECONDS = 2.0; // the result's stars come one every
 constexpr int CANDIDATES = 400;
 constexpr float CLEAN_GREEN = 0.8f;
 
+// The first of `root`'s descendants named `name`, depth first.
+Engine::SceneObject* FindDescendant(const Engine::SceneObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (!child->IsLive())
+            continue;
+        if (child->Name() == name)
+            return child.get();
+        if (Engine::SceneObject* found = FindDescendant(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 float LastFullAdsTime() {
     auto* hub = Tavo::Controllers::Get<Tavo::ServicesController>();
     return hub != nullptr ? hub->LastFullAdsTime() : -1.0f;
@@ -253,7 +266,7 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
         return;
     }
     Engine::SceneObject* panel = ui->gameOverPanel.Get();
-    Engine::SceneObject* button = panel != nullptr ? panel->FindChild("NextLevelButton") : nullptr;
+    Engine::SceneObject* button = panel != nullptr ? FindDescendant(*panel, "NextLevelButton") : nullptr;
     if (button == nullptr)
         return;
     const Engine::Rect rect = button->GetComponent<Engine::UIRect>()->ScreenRect();

@@ -48,7 +48,8 @@ void CameraFit::OnDisable() {
 
 void CameraFit::OnFrame() {
     const Engine::Camera* view = camera.Get();
-    if (view != nullptr && view->Aspect() != m_FittedAspect)
+    if (view != nullptr &&
+        (view->Aspect() != m_FittedAspect || viewportMin != m_FittedMin || viewportMax != m_FittedMax))
         Fit();
 }
 
@@ -123,6 +124,8 @@ void CameraFit::Fit() {
     if (rims.empty())
         return;
     m_FittedAspect = view->Aspect();
+    m_FittedMin = viewportMin;
+    m_FittedMax = viewportMax;
     // The camera keeps its orientation; only where it stands changes. It rests at this object's origin (its
     // local position eases back to zero there).
     GetTransform().SetPosition(FramingPosition(rims, view->GetTransform().Rotation(), fieldOfView, m_FittedAspect,

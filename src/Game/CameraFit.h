@@ -43,10 +43,11 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    // Fits again when the screen changes shape (a window resized or turned).
+    // Fits again when the screen changes shape (a window resized or turned) or the region does.
     void OnFrame() override;
 
 private:
     float m_FittedAspect = 0;
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
+    glm::vec2 m_FittedMin{0}, m_FittedMax{0};
 };

@@ -1,8 +1,10 @@
 // The real loading and game scenes on a headless device run, played by the built-in player: one level from
 // the first frame to the next-level press (the result's stars waiting for the interstitial over them), the
-// level sequence starting again past the last object, and a layout that leaves the object and gun in view.
+// level sequence starting again past the last object, and a layout for every phone that keeps the banner
+// strip free and leaves the object and gun in view.
 #include "App/AutoPlayer.h"
 #include "App/GameApp.h"
+#include "App/PlayField.h"
 #include "Levels/ModelImporter.h"
 #include "App/Scenes/SceneCatalogue.h"
 #include "Engine/Core/Runtime.h"
@@ -10,14 +12,20 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/UI/PlayArea.h"
+#include "Engine/UI/UIButton.h"
+#include "Engine/UI/UIEventSystem.h"
 #include "Engine/UI/UIRect.h"
+#include "Engine/UI/UIText.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Render/PointBlockTree.h"
 #include "Framework/Controllers.h"
+#include "Game/CameraFit.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
+#include "Game/ScreenLayout.h"
 #include "Game/Stars.h"
 #include "Game/UIManager.h"
 #include "Modules/ModuleController.h"
@@ -32,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -318,11 +327,12 @@ struct ScreenBox {
     }
 };
 
-// Where a mesh's vertices land on the screen (every few vertices are enough for bounds).
-void AddMeshToBox(const Engine::Camera& camera, const Engine::MeshRenderer& renderer, ScreenBox& box) {
+// Where a mesh's vertices land on the screen (every `stride`-th vertex is enough for bounds).
+void AddMeshToBox(const Engine::Camera& camera, const Engine::MeshRenderer& renderer, ScreenBox& box,
+                  size_t stride = 3) {
     const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
     const auto& positions = renderer.SharedMesh()->Positions();
-    for (size_t i = 0; i < positions.size(); i += 3)
+    for (size_t i = 0; i < positions.size(); i += stride)
         box.Add(glm::vec2(camera.WorldToScreenPoint(glm::vec3(model * glm::vec4(positions[i], 1)))));
 }
 
@@ -334,73 +344,159 @@ struct PhoneScreen {
     int width;
     int height;
 };
-void PrintTo(const PhoneScreen& screen, std::ostream* out) {
-    *out << screen.width << "x" << screen.height;
+
+// Phones from 9:21 to 3:4, the smallest one, and landscape.
+const std::vector<PhoneScreen> PHONE_SCREENS = {{540, 960}, {1080, 2400}, {320, 568}, {360, 800}, {390, 844},
+                                                {412, 915}, {360, 840},   {768, 1024}, {844, 390}, {1024, 768}};
+
+// The first of `root`'s descendants named `name`.
+Engine::SceneObject* Find(const Engine::SceneObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->Name() == name)
+            return child.get();
+        if (Engine::SceneObject* found = Find(*child, name))
+            return found;
+    }
+    return nullptr;
 }
 
-class LayoutTest : public ::testing::TestWithParam<PhoneScreen> {};
-
-TEST_P(LayoutTest, HudAndResultScreenStayClearOfEveryObjectAtEveryTurnAndOfTheGun) {
-    GameRun run(true);
-    run.Runtime().App().SetScreenSize(GetParam().width, GetParam().height);
-    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
-    Engine::Camera* camera = Engine::Camera::Main();
-    ASSERT_NE(camera, nullptr);
-    UIManager& ui = run.UI();
-    // Everything either face of the screen shows, whether or not it is up now.
-    auto child = [](const Engine::Handle<Engine::SceneObject>& panel, const char* name) {
-        return panel.Get()->FindChild(name);
-    };
-    const std::vector<std::pair<std::string, Engine::SceneObject*>> elements = {
-        {"level", child(ui.gameplayPanel, "Level")},
-        {"progress stars", child(ui.gameplayPanel, "ProgressStars")},
-        {"progress bar", child(ui.gameplayPanel, "ProgressFrame")},
-        {"percentage", child(ui.gameplayPanel, "Percent")},
-        {"perfect badge", child(ui.gameplayPanel, "Perfect")},
-        {"next level in play", child(ui.gameplayPanel, "NextLevelButton")},
-        {"sound switch", ui.Object().FindChild("SoundButton")},
-        {"result header", child(ui.gameOverPanel, "Header")},
-        {"perfect score", child(ui.gameOverPanel, "PerfectScore")},
-        {"next level on the result", child(ui.gameOverPanel, "NextLevelButton")},
-    };
-
-    // The gun at rest, as every level starts and every result screen shows it.
-    ScreenBox gun;
-    for (Engine::MeshRenderer* renderer : run.Runtime().FindComponents<Engine::MeshRenderer>())
-        if (renderer->Object().Name() == "Model")
-            AddMeshToBox(*camera, *renderer, gun);
-
-    const int levels = static_cast<int>(run.Levels().levels.size());
-    for (int level = 1; level <= levels; ++level) {
-        GameManager::SetLevel(level);
-        GameManager::Instance()->Reload();
-        run.World().Step();
-        Engine::SceneObject* target = GameManager::Instance()->TargetObject();
-        ASSERT_NE(target, nullptr);
-        SCOPED_TRACE(target->Name());
-        // The turntable shows every side: the bounds of a whole turn.
-        ScreenBox object;
-        const auto* mesh = target->GetComponent<Engine::MeshRenderer>();
-        ASSERT_NE(mesh, nullptr);
-        for (int degrees = 0; degrees < 360; degrees += 15) {
-            target->GetTransform().SetEulerAngles({0, static_cast<float>(degrees), 0});
-            AddMeshToBox(*camera, *mesh, object);
-        }
-        for (const auto& [name, element] : elements) {
-            ASSERT_NE(element, nullptr) << name;
-            const Engine::Rect rect = element->GetComponent<Engine::UIRect>()->ScreenRect();
-            EXPECT_FALSE(object.Overlaps(rect)) << name << " covers the object " << Describe(object);
-            if (level == 1) {
-                EXPECT_FALSE(gun.Overlaps(rect)) << name << " covers the gun " << Describe(gun);
-            }
-        }
+void ForEachDescendant(Engine::SceneObject& root, const std::function<void(Engine::SceneObject&)>& visit) {
+    for (const auto& child : root.Children()) {
+        visit(*child);
+        ForEachDescendant(*child, visit);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneScreens, LayoutTest,
-                         ::testing::Values(PhoneScreen{540, 960}, PhoneScreen{1080, 2400}),
-                         [](const ::testing::TestParamInfo<PhoneScreen>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+bool Inside(const Engine::Rect& inner, const Engine::Rect& outer) {
+    constexpr float SLACK = 0.01f;
+    return inner.x >= outer.x - SLACK && inner.y >= outer.y - SLACK &&
+           inner.x + inner.width <= outer.x + outer.width + SLACK &&
+           inner.y + inner.height <= outer.y + outer.height + SLACK;
+}
+
+bool Meets(const Engine::Rect& a, const Engine::Rect& b) {
+    constexpr float SLACK = 0.01f; // rounding of the layout's unit conversions
+    return a.x < b.x + b.width - SLACK && b.x < a.x + a.width - SLACK && a.y < b.y + b.height - SLACK &&
+           b.y < a.y + a.height - SLACK;
+}
+
+// Every screen, for one shipped level per test: no button, text or play area enters the banner strip and a tap in the strip
+// reaches no control; every button is a thumb's size; texts stay inside their cards; the HUD and the
+// result screen stay clear of the object at every turn and of the gun, and the gun clear of the strip.
+class LayoutTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LayoutTest, EveryPhoneKeepsTheBannerStripFreeAndTheObjectAndGunClearOfTheHud) {
+    GameRun run(true);
+    const int level = GetParam() + 1;
+    if (level > static_cast<int>(run.Levels().levels.size()))
+        GTEST_SKIP() << "the level list is shorter";
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+    Engine::Runtime& runtime = run.Runtime();
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    UIManager& ui = run.UI();
+    Engine::SceneObject& canvas = ui.Object();
+    // Everything either face of the screen shows, whether or not it is up now.
+    const std::vector<std::pair<std::string, Engine::SceneObject*>> elements = {
+        {"level", Find(*ui.gameplayPanel.Get(), "Level")},
+        {"progress stars", Find(*ui.gameplayPanel.Get(), "ProgressStars")},
+        {"progress bar", Find(*ui.gameplayPanel.Get(), "ProgressFrame")},
+        {"percentage", Find(*ui.gameplayPanel.Get(), "Percent")},
+        {"perfect badge", Find(*ui.gameplayPanel.Get(), "Perfect")},
+        {"next level in play", Find(*ui.gameplayPanel.Get(), "NextLevelButton")},
+        {"sound switch", Find(canvas, "SoundButton")},
+        {"result header", Find(*ui.gameOverPanel.Get(), "Header")},
+        {"perfect score", Find(*ui.gameOverPanel.Get(), "PerfectScore")},
+        {"next level on the result", Find(*ui.gameOverPanel.Get(), "NextLevelButton")},
+    };
+    for (const auto& [name, element] : elements)
+        ASSERT_NE(element, nullptr) << name;
+    Engine::SceneObject* header = elements[7].second;
+    Engine::SceneObject* gunModel = nullptr;
+    for (Engine::MeshRenderer* renderer : runtime.FindComponents<Engine::MeshRenderer>())
+        if (renderer->Object().Name() == "Model")
+            gunModel = &renderer->Object();
+    ASSERT_NE(gunModel, nullptr);
+
+    GameManager::SetLevel(level);
+    GameManager::Instance()->Reload();
+    run.World().Step();
+    // Both faces up at once, so every element has its place (the test reads rectangles only).
+    ui.gameOverPanel.Get()->SetActive(true);
+    ui.nextLevelButton.Get()->SetActive(true);
+    Engine::SceneObject* target = GameManager::Instance()->TargetObject();
+    ASSERT_NE(target, nullptr);
+    const auto* mesh = target->GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    for (const PhoneScreen& phone : PHONE_SCREENS) {
+        runtime.App().SetScreenSize(phone.width, phone.height);
+        run.World().Step(); // the layout and the camera's fit follow the screen
+        SCOPED_TRACE(target->Name() + " at " + std::to_string(phone.width) + "x" + std::to_string(phone.height));
+        const Engine::Rect strip = ScreenLayout::BannerStrip(runtime.App());
+        const float minButton = ScreenLayout::MIN_BUTTON_POINTS * ScreenLayout::PixelsPerPoint(runtime.App());
+
+        // The turntable shows every side: the bounds of a whole turn.
+        ScreenBox object;
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            target->GetTransform().SetEulerAngles({0, static_cast<float>(degrees), 0});
+            AddMeshToBox(*camera, *mesh, object, 17);
+        }
+        ScreenBox gun;
+        AddMeshToBox(*camera, *gunModel->GetComponent<Engine::MeshRenderer>(), gun);
+        for (const auto& [name, element] : elements) {
+            const Engine::Rect rect = element->GetComponent<Engine::UIRect>()->ScreenRect();
+            EXPECT_FALSE(object.Overlaps(rect)) << name << " covers the object " << Describe(object);
+            EXPECT_FALSE(gun.Overlaps(rect)) << name << " covers the gun " << Describe(gun);
+        }
+        EXPECT_FALSE(gun.Overlaps(strip)) << "the gun reaches into the banner strip " << Describe(gun);
+        if (phone.width == 540 && phone.height == 960) {
+            // The phone the level check measures the spray's reach on.
+            const CameraFit* fit = runtime.FindComponent<CameraFit>();
+            EXPECT_NEAR(fit->viewportMin.x, App::PlayField::FIT_VIEWPORT_MIN.x, 1e-4f);
+            EXPECT_NEAR(fit->viewportMin.y, App::PlayField::FIT_VIEWPORT_MIN.y, 1e-4f);
+            EXPECT_NEAR(fit->viewportMax.x, App::PlayField::FIT_VIEWPORT_MAX.x, 1e-4f);
+            EXPECT_NEAR(fit->viewportMax.y, App::PlayField::FIT_VIEWPORT_MAX.y, 1e-4f);
+            const glm::vec3 at = gunModel->Parent()->GetTransform().LocalPosition();
+            EXPECT_NEAR(glm::distance(at, App::PlayField::GUN_POSITION), 0, 0.01f);
+        }
+        EXPECT_GE(object.lo.y, strip.height) << "the object reaches into the banner strip";
+
+        // Every button, text and the play area, on either face, above the strip and on the screen.
+        const Engine::Rect screen{0, 0, static_cast<float>(phone.width), static_cast<float>(phone.height)};
+        int buttons = 0;
+        ForEachDescendant(canvas, [&](Engine::SceneObject& node) {
+            const auto* rect = node.GetComponent<Engine::UIRect>();
+            const bool button = node.GetComponent<Engine::UIButton>() != nullptr;
+            const bool text = node.GetComponent<Engine::UIText>() != nullptr;
+            if (rect == nullptr || !(button || text || node.GetComponent<Engine::PlayArea>() != nullptr))
+                return;
+            const Engine::Rect r = rect->ScreenRect();
+            EXPECT_FALSE(Meets(r, strip)) << node.Name() << " meets the banner strip";
+            EXPECT_TRUE(Inside(r, screen)) << node.Name() << " leaves the screen";
+            if (button) {
+                ++buttons;
+                EXPECT_GE(std::min(r.width, r.height), minButton) << node.Name() << " is under 44 points";
+            }
+        });
+        EXPECT_GE(buttons, 3);
+        // The card holds its texts.
+        const Engine::Rect card = header->GetComponent<Engine::UIRect>()->ScreenRect();
+        ForEachDescendant(*header, [&](Engine::SceneObject& node) {
+            if (const auto* rect = node.GetComponent<Engine::UIRect>()) {
+                EXPECT_TRUE(Inside(rect->ScreenRect(), card)) << node.Name() << " runs past the card";
+            }
+        });
+        // A tap anywhere in the strip reaches no control of the game.
+        for (float x = 1; x < strip.width; x += strip.width / 16)
+            for (float y : {1.0f, strip.height / 2, strip.height - 1})
+                EXPECT_EQ(Engine::UIEventSystem::ControlAt(runtime, {x, y}), nullptr)
+                    << "a tap at " << x << ", " << y << " in the strip";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LayoutTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
                          });
 
 // One level of the shipped list per test, so the cycle's levels run side by side.

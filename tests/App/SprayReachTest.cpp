@@ -94,7 +94,7 @@ TEST(SprayReachTest, TheLevelListRefusesALevelThatCanNeverBeWonWithOneLineNaming
                   list + ": field 'levels[0].model': " + (dir.Path() / "mat.obj").string() +
                       ": lies flat on the turntable: every face rests on it, where no spray reaches"},
              Case{R"({"name": "Still Barrel", "shape": "barrel", "rotationSpeed": 0})",
-                  list + ": field 'levels[0].rotationSpeed': shape barrel: 42.4% of its 37441 vertices are out of "
+                  list + ": field 'levels[0].rotationSpeed': shape barrel: 42.3% of its 37441 vertices are out of "
                          "the spray's reach, so it can never be 90.0% clean"},
          }) {
         SCOPED_TRACE(c.level);

@@ -44,6 +44,7 @@
 #include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/PlayerMovement.h"
+#include "Game/ScreenLayout.h"
 #include "Game/SoundEffects.h"
 #include "Game/SoundManager.h"
 #include "Game/Stars.h"
@@ -222,7 +223,7 @@ SceneObject& BuildWaterGun(SceneObject& holder, SceneObject*& muzzleOut, SceneOb
 }
 
 void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManager*& manager,
-                   PlayerController*& player) {
+                   PlayerController*& player, CameraFit*& cameraFit) {
     // The ground: seen, and hit by the spray (untagged, so it ends a perfect streak).
     SceneObject& ground = scene.CreateObject("Ground");
     ground.AddComponent<Engine::MeshRenderer>(
@@ -249,8 +250,10 @@ void BuildGameplay(Engine::Scene& scene, const PreparedLevels& levels, GameManag
     auto& fit = rig.AddComponent<CameraFit>();
     fit.camera = camera.GetHandle<Engine::Camera>();
     fit.fieldOfView = SPRAY_FOV; // whole while spraying too, with room to spare at rest
+    // The phone's region until the screen's layout sets the window's.
     fit.viewportMin = PlayField::FIT_VIEWPORT_MIN;
     fit.viewportMax = PlayField::FIT_VIEWPORT_MAX;
+    cameraFit = &fit;
 
     SceneObject* muzzlePointer = nullptr;
     SceneObject* streamPointer = nullptr;
@@ -336,14 +339,14 @@ std::shared_ptr<Engine::Texture2D> ArrowTexture(int size, bool pointsRight) {
     return texture;
 }
 
-// The waiting hint on the canvas: an arrow half way up each edge, pointing into the screen.
-void BuildHint(SceneObject& root) {
-    auto& hint = root.AddComponent<DirtHint>();
+// The waiting hint: an arrow half way up each side of the object's room, pointing into it.
+void BuildHint(SceneObject& view) {
+    auto& hint = view.AddComponent<DirtHint>();
     const glm::vec4 colour(1, 1, 1, 0.9f);
-    auto& left = UIBuilder::Image(root, "HintLeft", ArrowTexture(64, true), colour,
-                                  Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {24, 0}, {120, 150});
-    auto& right = UIBuilder::Image(root, "HintRight", ArrowTexture(64, false), colour,
-                                   Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {-24, 0}, {120, 150});
+    auto& left = UIBuilder::Image(view, "HintLeft", ArrowTexture(64, true), colour,
+                                  Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {0, 0}, {120, 150});
+    auto& right = UIBuilder::Image(view, "HintRight", ArrowTexture(64, false), colour,
+                                   Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {0, 0}, {120, 150});
     for (Engine::UIImage* arrow : {&left, &right}) {
         arrow->SetRaycastTarget(false);
         arrow->Object().SetActive(false);
@@ -352,15 +355,29 @@ void BuildHint(SceneObject& root) {
     hint.rightArrow = right.Object().GetHandle();
 }
 
-void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& player) {
+// A node the layout stretches over one of its regions.
+SceneObject& RegionNode(ScreenLayout& layout, SceneObject& parent, std::string name, ScreenLayout::Region region) {
+    SceneObject& node = UIBuilder::Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
+    layout.Place(node, region);
+    return node;
+}
+
+void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& player, CameraFit& fit) {
+    using Region = ScreenLayout::Region;
     auto star = Engine::Texture2D::Star(128);
     auto circle = Engine::Texture2D::Circle(64);
     Engine::Canvas& canvas = MakeCanvas(scene, "Canvas");
     SceneObject& root = canvas.Object();
     root.AddComponent<Engine::UIEventSystem>();
+    auto& layout = root.AddComponent<ScreenLayout>();
+    layout.cameraFit = fit.GetHandle<CameraFit>();
+    layout.waterGun = player.waterGun;
+    layout.gunFieldOfView = REST_FOV;
+    // Everything but the aim marker lives above the banner strip.
+    SceneObject& screen = RegionNode(layout, root, "Screen", Region::Screen);
 
     // The play area under everything else: a finger down on it sprays.
-    SceneObject& playArea = UIBuilder::Node(root, "PlayArea", Anchor::Fill(), {0, 0}, {0, 0});
+    SceneObject& playArea = UIBuilder::Node(screen, "PlayArea", Anchor::Fill(), {0, 0}, {0, 0});
     auto& area = playArea.AddComponent<Engine::PlayArea>();
     auto playerHandle = player.GetHandle<PlayerController>();
     area.SetOnPointerDown([playerHandle] {
@@ -376,7 +393,7 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
     aim.SetRaycastTarget(false);
     aim.Object().SetActive(false);
     player.aimUI = aim.Object().GetHandle();
-    BuildHint(root);
+    BuildHint(RegionNode(layout, screen, "View", Region::View));
 
     auto managerHandle = manager.GetHandle<GameManager>();
     auto next = [managerHandle] {
@@ -384,71 +401,70 @@ void BuildCanvas(Engine::Scene& scene, GameManager& manager, PlayerController& p
             m->NextStage();
     };
 
-    // During play, along the top edge above the object: level, progress stars, the bar, its percentage and
-    // the perfect badge; the next-level button in the bottom-left corner, clear of the gun on the right.
-    SceneObject& gameplay = UIBuilder::Node(root, "GameplayPanel", Anchor::Fill(), {0, 0}, {0, 0});
+    // During play, in the HUD column below its corner row: level, progress stars, the bar, its percentage
+    // and the perfect badge; the next-level button at the left of the button row, clear of the gun.
+    SceneObject& gameplay = UIBuilder::Node(screen, "GameplayPanel", Anchor::Fill(), {0, 0}, {0, 0});
+    SceneObject& playColumn = RegionNode(layout, gameplay, "Column", Region::HudColumn);
     auto& currentLevel =
-        UIBuilder::Text(gameplay, "Level", "LEVEL 1", Anchor::Top(), {0, -40}, {560, 100}, 84);
+        UIBuilder::Text(playColumn, "Level", "LEVEL 1", Anchor::Top(), {0, -40}, {460, 100}, 84);
     SceneObject& progressStarsObject =
-        UIBuilder::Node(gameplay, "ProgressStars", Anchor::Top(), {0, -150}, {260, 70});
+        UIBuilder::Node(playColumn, "ProgressStars", Anchor::Top(), {0, -150}, {260, 70});
     auto& progressStars = progressStarsObject.AddComponent<Stars>();
     progressStars.stars = StarRow(progressStarsObject, 64, 84, 0, star);
-    auto& frame = UIBuilder::Plate(gameplay, "ProgressFrame", DARK, Anchor::Top(), {0, -232}, {660, 60}, 12);
+    auto& frame = UIBuilder::Plate(playColumn, "ProgressFrame", DARK, Anchor::Top(), {0, -232}, {660, 60}, 12);
     frame.Object().AddComponent<Engine::UIMask>();
     auto stripes = Engine::Texture2D::Stripes(64, 16, glm::vec4(0.3f, 0.85f, 1.0f, 1), glm::vec4(0.12f, 0.6f, 0.95f, 1));
     SceneObject& bar =
         UIBuilder::Node(frame.Object(), "ProgressBar", Anchor{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
                         {UIManager::EMPTY_BAR_X, 0}, {612, 40});
     auto& barImage = bar.AddComponent<Engine::UIRawImage>(stripes);
-    auto& percent = UIBuilder::Text(gameplay, "Percent", "10%", Anchor::Top(), {0, -302}, {240, 72}, 60);
+    auto& percent = UIBuilder::Text(playColumn, "Percent", "10%", Anchor::Top(), {0, -302}, {240, 72}, 60);
     auto& perfectText =
-        UIBuilder::Text(gameplay, "Perfect", "PERFECT!", Anchor::Top(), {0, -380}, {620, 120}, 104, GOLD);
+        UIBuilder::Text(playColumn, "Perfect", "PERFECT!", Anchor::Top(), {0, -380}, {620, 120}, 104, GOLD);
     auto& perfectAnim = perfectText.Object().AddComponent<Engine::UIAnimator>();
-    auto& nextButton = UIBuilder::Button(gameplay, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON,
-                                         Anchor::BottomLeft(), {48, 72}, {420, 124}, 56);
+    SceneObject& playRow = RegionNode(layout, gameplay, "ButtonRow", Region::ButtonRow);
+    auto& nextButton = UIBuilder::Button(playRow, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON,
+                                         Anchor::BottomLeft(), {48, 36}, {420, 150}, 56);
     auto& settingsPanelHolder =
-        UIBuilder::Node(root, "SettingsPanel", Anchor::Centre(), {0, 200}, {760, 520});
+        UIBuilder::Node(screen, "SettingsPanel", Anchor::Centre(), {0, 200}, {760, 520});
 
-    // The result screen: title, name and stars on a card above the object; the perfect score and the
-    // button below it, left of the gun.
-    SceneObject& result = UIBuilder::Node(root, "GameOverPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    SceneObject& header = UIBuilder::Plate(result, "Header", glm::vec4(0.04f, 0.09f, 0.2f, 0.55f),
-                                           Anchor::Top(), {0, -24}, {740, 330}, 48)
+    // The result screen: a card in the HUD column with the level, "COMPLETED!", the object's name and the
+    // stars, one to a line; the perfect score and the button in the button row, left of the gun.
+    SceneObject& result = UIBuilder::Node(screen, "GameOverPanel", Anchor::Fill(), {0, 0}, {0, 0});
+    SceneObject& resultColumn = RegionNode(layout, result, "Column", Region::HudColumn);
+    SceneObject& header = UIBuilder::Plate(resultColumn, "Header", glm::vec4(0.04f, 0.09f, 0.2f, 0.55f),
+                                           Anchor::Top(), {0, -ScreenLayout::CORNER_ROW}, {740, 350}, 48)
                               .Object();
-    // "LEVEL 3" and "COMPLETED!" read as one line that meets in the middle.
-    auto& levelCompleted = UIBuilder::Text(header, "Level", "LEVEL 1", Anchor{{0.5f, 1}, {0.5f, 1}, {1, 1}},
-                                           {-10, -18}, {350, 96}, 84);
-    levelCompleted.SetAlignment(Engine::TextAnchor::MiddleRight);
-    UIBuilder::Text(header, "Completed", "COMPLETED!", Anchor{{0.5f, 1}, {0.5f, 1}, {0, 1}}, {10, -18},
-                    {350, 96}, 76, GOLD)
-        .SetAlignment(Engine::TextAnchor::MiddleLeft);
-    auto& objectName = UIBuilder::Text(header, "ObjectName", "", Anchor::Top(), {0, -112}, {700, 64}, 56);
-    SceneObject& starsObject = UIBuilder::Node(header, "Stars", Anchor::Top(), {0, -186}, {440, 124});
+    auto& levelCompleted = UIBuilder::Text(header, "Level", "LEVEL 1", Anchor::Top(), {0, -12}, {680, 80}, 72);
+    UIBuilder::Text(header, "Completed", "COMPLETED!", Anchor::Top(), {0, -88}, {680, 72}, 64, GOLD);
+    auto& objectName = UIBuilder::Text(header, "ObjectName", "", Anchor::Top(), {0, -160}, {680, 56}, 50);
+    SceneObject& starsObject = UIBuilder::Node(header, "Stars", Anchor::Top(), {0, -220}, {420, 116});
     auto& resultStars = starsObject.AddComponent<Stars>();
-    resultStars.stars = StarRow(starsObject, 116, 144, 0, star);
+    resultStars.stars = StarRow(starsObject, 108, 136, 0, star);
+    SceneObject& resultRow = RegionNode(layout, result, "ButtonRow", Region::ButtonRow);
     SceneObject& perfectScore =
-        UIBuilder::Node(result, "PerfectScore", Anchor::Bottom(), {-70, 276}, {600, 76});
+        UIBuilder::Node(resultRow, "PerfectScore", Anchor::Bottom(), {-110, 198}, {560, 76});
     UIBuilder::Text(perfectScore, "Label", "PERFECT SCORE", Anchor{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}}, {0, 0},
-                    {0, 0}, 52, GOLD)
+                    {0, 0}, 48, GOLD)
         .SetAlignment(Engine::TextAnchor::MiddleRight);
     auto& perfectResult = UIBuilder::Text(perfectScore, "Value", "", Anchor{{0.74f, 0}, {1, 1}, {0.5f, 0.5f}},
                                           {0, 0}, {0, 0}, 64);
     perfectResult.SetAlignment(Engine::TextAnchor::MiddleLeft);
-    // Left of centre and above the banner strip, clear of the gun in the bottom-right corner.
-    UIBuilder::Button(result, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(),
-                      {-70, 126}, {500, 132}, 62);
+    UIBuilder::Button(resultRow, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(),
+                      {-70, 36}, {500, 150}, 62);
 
-    // The sound switch, top left over both faces (away from where a full-screen ad puts its close
-    // button): the speaker icon shows whether sound is on.
+    // The sound switch in the left corner of the HUD column over both faces (away from where a full-screen
+    // ad puts its close button): the speaker icon shows whether sound is on.
+    SceneObject& corners = RegionNode(layout, screen, "Corners", Region::HudColumn);
     auto soundHolder = std::make_shared<Engine::Handle<SoundManager>>();
     auto& soundButton =
-        UIBuilder::Button(root, "SoundButton", "",
+        UIBuilder::Button(corners, "SoundButton", "",
                           [soundHolder] {
                               if (SoundManager* sound = soundHolder->Get())
                                   sound->ChangeSound();
                           },
-                          glm::vec4(0.16f, 0.3f, 0.58f, 0.95f), Anchor::TopLeft(), {36, -44}, {128, 128});
-    const glm::vec2 icon(96, 96);
+                          glm::vec4(0.16f, 0.3f, 0.58f, 0.95f), Anchor::TopLeft(), {24, -24}, {150, 150});
+    const glm::vec2 icon(110, 110);
     auto& soundOn = UIBuilder::Image(soundButton.Object(), "SoundOn", Engine::Texture2D::Speaker(96, false),
                                      WHITE, Anchor::Centre(), {0, 0}, icon);
     auto& soundOff = UIBuilder::Image(soundButton.Object(), "SoundOff", Engine::Texture2D::Speaker(96, true),
@@ -545,8 +561,9 @@ Engine::SceneDefinition GameScene::Game(GameSceneOptions options) {
             BuildControllers(scene, *shared);
             GameManager* manager = nullptr;
             PlayerController* player = nullptr;
-            BuildGameplay(scene, *levels, manager, player);
-            BuildCanvas(scene, *manager, *player);
+            CameraFit* fit = nullptr;
+            BuildGameplay(scene, *levels, manager, player, fit);
+            BuildCanvas(scene, *manager, *player, *fit);
         }};
 }
 
