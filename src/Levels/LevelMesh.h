@@ -4,6 +4,13 @@
 #include "Levels/LevelCatalogue.h"
 #include "Levels/MeshData.h"
 
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Mesh;
+} // namespace Engine
+
 namespace App {
 
 class LevelMesh {
@@ -11,6 +18,9 @@ public:
     // The entry's object, `entry.size` across, standing on the ground; the entry comes from
     // LevelCatalogue::Load, which checked its shape name or read its model.
     static MeshData Build(const LevelEntry& entry);
+    // The level mesh as the engine draws it, converted once: the same vertices and triangles, the clean
+    // colours (opaque) as the mesh's secondary colours. Its own colours are left for the caller to set.
+    static std::shared_ptr<Engine::Mesh> ToMesh(MeshData data, std::string name);
 };
 
 } // namespace App

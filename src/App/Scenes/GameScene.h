@@ -3,17 +3,11 @@
 // the canvas.
 #pragma once
 
-#include "Levels/LevelCatalogue.h"
+#include "App/Scenes/LevelPreparation.h"
 #include "Engine/Core/SceneLoad.h"
+#include "Levels/LevelCatalogue.h"
 
-#include <future>
 #include <memory>
-#include <vector>
-
-namespace Engine {
-class CollisionMesh;
-class Mesh;
-} // namespace Engine
 
 namespace Tavo {
 struct GameConfig;
@@ -30,19 +24,6 @@ struct GameSceneOptions {
     // scene waits for that one only. A hint read from the store before loading; any value is safe.
     size_t openingLevel = 0;
 };
-
-// A level's mesh (vertices in spatial order, with its point tree for the cleaner) and its ray-cast tree.
-struct LevelBuild {
-    std::shared_ptr<Engine::Mesh> mesh;
-    std::shared_ptr<const Engine::CollisionMesh> collider;
-};
-struct PreparedLevel {
-    LevelEntry entry;
-    // Ready for the opening level; the others are built by whoever waits for them first (the game
-    // builds the next level behind the current one).
-    std::shared_future<LevelBuild> build;
-};
-using PreparedLevels = std::vector<PreparedLevel>;
 
 class GameScene {
 public:

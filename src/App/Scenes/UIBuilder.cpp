@@ -1,6 +1,8 @@
 // Building retained UI from code.
 #include "App/Scenes/UIBuilder.h"
 
+#include "Engine/Core/Scene.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/UIButton.h"
 #include "Engine/UI/UIImage.h"
 #include "Engine/UI/UIRect.h"
@@ -9,6 +11,14 @@
 #include <algorithm>
 
 namespace App {
+
+Engine::Canvas& UIBuilder::Canvas(Engine::Scene& scene, const char* name) {
+    Engine::SceneObject& object = scene.CreateObject(name);
+    auto& canvas = object.AddComponent<Engine::Canvas>();
+    canvas.SetReferenceResolution({1080, 1920});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    return canvas;
+}
 
 Engine::SceneObject& UIBuilder::Node(Engine::SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
                                      glm::vec2 size) {

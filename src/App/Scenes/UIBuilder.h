@@ -12,6 +12,8 @@
 #include <string>
 
 namespace Engine {
+class Canvas;
+class Scene;
 class UIButton;
 class UIImage;
 class UIRawImage;
@@ -34,8 +36,19 @@ struct Anchor {
     static Anchor Fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}}; }
 };
 
+// The game's UI colours.
+namespace Palette {
+inline const glm::vec4 SKY_BLUE(0.23f, 0.55f, 0.93f, 1);
+inline const glm::vec4 WHITE(1);
+inline const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
+inline const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
+inline const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
+} // namespace Palette
+
 class UIBuilder {
 public:
+    // A canvas object at the scene's top, laid out for the 1080x1920 reference resolution.
+    static Engine::Canvas& Canvas(Engine::Scene& scene, const char* name);
     static Engine::SceneObject& Node(Engine::SceneObject& parent, std::string name, Anchor anchor,
                                      glm::vec2 position, glm::vec2 size);
     static Engine::UIText& Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
