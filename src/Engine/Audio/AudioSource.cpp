@@ -107,6 +107,8 @@ void AudioSource::Play() {
     if (Mix_PlayChannel(m_Channel, m_Chunk->chunk, m_Loop ? -1 : 0) < 0) {
         LogError("Cannot play the sound " + m_Clip->Name() + ": " + Mix_GetError());
         m_Playing = false;
+    } else if (system->IsPaused()) {
+        Mix_Pause(m_Channel); // started behind a hidden window: heard once it shows again
     }
 }
 

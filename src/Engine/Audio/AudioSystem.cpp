@@ -111,6 +111,16 @@ AudioSystem::~AudioSystem() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void AudioSystem::Paused(Runtime&, bool paused) {
+    m_Paused = paused;
+    if (!m_DeviceOpen)
+        return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 void AudioSystem::Register(AudioSource& source) {
     if (std::find(m_Sources.begin(), m_Sources.end(), &source) == m_Sources.end())
         m_Sources.push_back(&source);

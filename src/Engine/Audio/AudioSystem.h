@@ -39,6 +39,11 @@ public:
     uint64_t MixedBufferCount() const { return m_MixedBuffers.load(); }
     int LastBufferPeak() const { return m_LastPeak.load(); }
 
+    // While the runtime is paused (the window or tab hidden) every channel is held where it is, a sound
+    // started meanwhile too; resuming plays them on. Volumes and the sound switch are left as they are.
+    void Paused(Runtime& runtime, bool paused) override;
+    bool IsPaused() const { return m_Paused; }
+
 private:
     friend class AudioSource;
 
@@ -52,6 +57,7 @@ private:
 
     AudioMixer m_Mixer;
     bool m_DeviceOpen = false;
+    bool m_Paused = false;
     bool m_SubsystemOpen = false;
     std::string m_Driver;
     std::vector<AudioSource*> m_Sources;

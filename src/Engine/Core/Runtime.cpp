@@ -486,6 +486,8 @@ void Runtime::SetPaused(bool paused) {
     for (Component* c : m_FrameComponents)
         if (c->IsActiveAndEnabled())
             InvokePause(*c, paused);
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->Paused(*this, paused);
 }
 
 void Runtime::Quit() {

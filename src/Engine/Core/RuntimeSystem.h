@@ -19,6 +19,8 @@ public:
     virtual void Render(Runtime&) {}
     // After a scene switch.
     virtual void SceneSwitched(Runtime&) {}
+    // The runtime is paused (the window or tab hidden) or resumed, after its components heard it.
+    virtual void Paused(Runtime&, bool) {}
 };
 
 } // namespace Engine

@@ -249,6 +249,23 @@ TEST_F(AudioSourceTest, StopStopsAndPlayStartsAgain) {
     EXPECT_GT(system->LastBufferPeak(), 0);
 }
 
+TEST_F(AudioSourceTest, APausedRuntimeHoldsEverySoundAndResumingPlaysThemOn) {
+    ASSERT_TRUE(MixBuffers(2));
+    ASSERT_GT(system->LastBufferPeak(), 0);
+    world.Runtime().SetPaused(true);
+    EXPECT_TRUE(system->IsPaused());
+    once->Play(); // started while hidden: held too
+    ASSERT_TRUE(MixBuffers(3));
+    EXPECT_EQ(system->LastBufferPeak(), 0) << "sound went on while paused";
+    EXPECT_TRUE(loop->IsPlaying()) << "held, not stopped";
+
+    world.Runtime().SetPaused(false);
+    EXPECT_FALSE(system->IsPaused());
+    ASSERT_TRUE(MixBuffers(2));
+    EXPECT_GT(system->LastBufferPeak(), 0);
+    EXPECT_EQ(system->MainMixer().Gain(), 1.0f) << "the sound switch's volume is untouched";
+}
+
 TEST_F(AudioSourceTest, MixerVolumeReachesTheOutput) {
     AudioMixer& mixer = system->MainMixer();
     ASSERT_TRUE(MixBuffers(2));
