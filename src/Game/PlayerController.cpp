@@ -8,6 +8,7 @@
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +19,13 @@ bool IsUsable(const glm::vec3& v) {
 }
 
 } // namespace
+
+float PlayerController::EasingShare(float perFrame, float seconds) {
+    const float share = std::clamp(perFrame, 0.0f, 1.0f);
+    if (share >= 1.0f || !(seconds > 0))
+        return seconds > 0 ? share : 0.0f;
+    return 1.0f - std::pow(1.0f - share, seconds * EASING_FRAME_RATE);
+}
 
 void PlayerController::OnWake() {
     SetMainCamera(Engine::Camera::Main());
@@ -120,7 +128,7 @@ void PlayerController::RayCast() {
 void PlayerController::ChangeFOV(float target) {
     if (Engine::Camera* camera = m_MainCamera.Get()) {
         const float fov = camera->FieldOfView();
-        camera->SetFieldOfView(fov + (target - fov) * FOVSpeed);
+        camera->SetFieldOfView(fov + (target - fov) * EasingShare(FOVSpeed, GetRuntime().GetTime().DeltaTime()));
     }
 }
 
@@ -132,7 +140,8 @@ void PlayerController::SetWaterGunPosition() {
     const glm::vec3 toHit = m_HitPoint - t.Position();
     if (!IsUsable(toHit))
         return;
-    const glm::vec3 forward = glm::mix(t.Forward(), glm::normalize(toHit), GUN_TURN);
+    const glm::vec3 forward =
+        glm::mix(t.Forward(), glm::normalize(toHit), EasingShare(GUN_TURN, GetRuntime().GetTime().DeltaTime()));
     if (IsUsable(forward))
         t.LookAt(t.Position() + forward);
 }
@@ -143,15 +152,16 @@ void PlayerController::SetCameraLocalPosition(bool isDefault) {
         return;
     Engine::Transform& t = camera->GetTransform();
     const glm::vec3 local = t.LocalPosition();
+    const float share = EasingShare(cameraSpeed, GetRuntime().GetTime().DeltaTime());
     if (isDefault) {
-        t.SetLocalPosition(local + (glm::vec3(0) - local) * cameraSpeed);
+        t.SetLocalPosition(local + (glm::vec3(0) - local) * share);
         return;
     }
     const glm::vec2 pointer = GetRuntime().GetInput().PointerPosition();
     const glm::vec3 viewport = camera->ScreenToViewportPoint(glm::vec3(pointer, 0));
     m_CamLocalPos = glm::vec2((2 * viewport.x - 1) * cameraPosOffset, (2 * viewport.y - 1) * cameraPosOffset);
     const glm::vec3 target(m_CamLocalPos.x, m_CamLocalPos.y, 0);
-    t.SetLocalPosition(local + (target - local) * cameraSpeed);
+    t.SetLocalPosition(local + (target - local) * share);
 }
 
 // A press starts with half a step in hand, so frame times that jitter about the step still give one step a

@@ -22,7 +22,12 @@ class PlayerController : public Engine::Component {
 public:
     static constexpr float AIM_DEPTH = 0.5f;    // the aim ray starts this far in front of the camera
     static constexpr float RAY_LENGTH = 100.0f; // both rays
-    static constexpr float GUN_TURN = 0.3f;     // share of the way to the aim, per frame
+    static constexpr float GUN_TURN = 0.3f;     // share of the way to the aim, per frame at 60 frames a second
+    // The easings close their shares per frame at this rate; at any other they close the same share per
+    // second of game time, so the gun, the aim and the camera lag the finger alike at any frame rate.
+    static constexpr float EASING_FRAME_RATE = 60.0f;
+    // The share of the way an easing of `perFrame` (at EASING_FRAME_RATE) closes in `seconds`.
+    static float EasingShare(float perFrame, float seconds);
     static constexpr float SPLASH_PULL_BACK = 0.3f;
     static constexpr float STREAM_LENGTH_FACTOR = 0.6f;
     static constexpr const char* TARGET_TAG = "ToClean";
@@ -40,8 +45,8 @@ public:
     // Scene data.
     float defaultFOV = 60.0f;                       // degrees, no finger down
     float closeFOV = 50.0f;                         // degrees, spraying
-    float FOVSpeed = 0.1f;                          // share of the field-of-view difference closed per frame
-    float cameraSpeed = 0.05f;                      // share of the camera offset closed per frame
+    float FOVSpeed = 0.1f;                          // share of the field-of-view difference closed per frame (at 60)
+    float cameraSpeed = 0.05f;                      // share of the camera offset closed per frame (at 60)
     float cameraPosOffset = 1.0f;                   // camera offset at a screen edge, world units
     Engine::Handle<Engine::SceneObject> waterGun;   // turns towards the aim
     Engine::Handle<Engine::SceneObject> shootPoint; // the muzzle: origin and forward of the spray ray

@@ -1,9 +1,10 @@
 // The water gun driven by scripted input: the perfect-streak table, the sound mix, stream and splash,
-// and the per-frame easing of field of view, camera and gun.
+// and the easing of field of view, camera and gun by game time.
 #include "Game/PlayerController.h"
 
 #include "GameTestWorld.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,31 +197,52 @@ TEST_F(PlayerControllerTest, SprayOnTheObjectCleansStretchesTheStreamAndPlacesTh
     EXPECT_FALSE(aim->ActiveSelf());
 }
 
-TEST_F(PlayerControllerTest, EasingMovesAFixedShareEachFrameWhateverTheFrameTime) {
+TEST_F(PlayerControllerTest, EasingClosesTheSameShareInTheSameGameTimeAtAnyFrameRate) {
     Load();
-    world.Host().SetFrameSeconds(1.0 / 20.0); // a slow frame moves no further than a fast one
     Engine::Camera& camera = *scene.camera;
     Engine::Input& input = world.Runtime().GetInput();
     const float width = static_cast<float>(world.Runtime().App().ScreenWidth());
     input.MovePointer(glm::vec2(width, Centre().y)); // the right edge, half height
-
-    scene.player->FingerDown();
     Point(Aim::Tagged);
-    const float fov = camera.FieldOfView();
-    world.Step(1);
-    EXPECT_NEAR(camera.FieldOfView(), fov + (50 - fov) * 0.1f, 1e-4f);
+    // A third of a second of spraying, then a sixth at rest: whole frames at each rate.
+    struct Eased {
+        float sprayFov, sprayCameraX, restFov, restCameraX;
+    };
+    auto run = [&](int fps) {
+        world.Host().SetFrameSeconds(1.0 / fps);
+        camera.SetFieldOfView(60);
+        camera.GetTransform().SetLocalPosition(glm::vec3(0));
+        scene.player->FingerDown();
+        world.Step(fps / 3);
+        Eased e{camera.FieldOfView(), camera.GetTransform().LocalPosition().x, 0, 0};
+        scene.player->FingerUp();
+        world.Step(fps / 6);
+        e.restFov = camera.FieldOfView();
+        e.restCameraX = camera.GetTransform().LocalPosition().x;
+        return e;
+    };
+    // At 60 frames a second each frame closes the field of view's 0.1 and the camera's 0.05 share.
+    const Eased at60 = run(60);
+    const float spray = 1 - std::pow(0.9f, 20.0f);
+    EXPECT_NEAR(at60.sprayFov, 60 + (50 - 60) * spray, 1e-3f);
+    EXPECT_NEAR(at60.sprayCameraX, 1 - std::pow(0.95f, 20.0f), 1e-4f);
     EXPECT_NEAR(scene.player->CamLocalPos().x, 1.0f, 1e-4f);
-    EXPECT_NEAR(scene.player->CamLocalPos().y, 0.0f, 1e-4f);
-    EXPECT_NEAR(camera.GetTransform().LocalPosition().x, 0.05f, 1e-5f);
-
-    scene.player->FingerUp();
-    const float fov2 = camera.FieldOfView();
-    world.Step(1);
-    EXPECT_NEAR(camera.FieldOfView(), fov2 + (60 - fov2) * 0.1f, 1e-4f);
-    EXPECT_NEAR(camera.GetTransform().LocalPosition().x, 0.05f * 0.95f, 1e-5f);
+    for (int fps : {6, 30, 144}) {
+        SCOPED_TRACE(fps);
+        const Eased e = run(fps);
+        EXPECT_NEAR(e.sprayFov, at60.sprayFov, 1e-3f);
+        EXPECT_NEAR(e.sprayCameraX, at60.sprayCameraX, 1e-4f);
+        EXPECT_NEAR(e.restFov, at60.restFov, 1e-3f);
+        EXPECT_NEAR(e.restCameraX, at60.restCameraX, 1e-4f);
+    }
+    // The share itself: none in no time, all of it for a share of 1, the frame's share at 60.
+    EXPECT_EQ(PlayerController::EasingShare(0.3f, 0), 0.0f);
+    EXPECT_EQ(PlayerController::EasingShare(1, 0.001f), 1.0f);
+    EXPECT_NEAR(PlayerController::EasingShare(0.3f, 1.0f / 60), 0.3f, 1e-6f);
+    EXPECT_NEAR(PlayerController::EasingShare(0.3f, 2.0f / 60), 1 - 0.7f * 0.7f, 1e-6f);
 }
 
-TEST_F(PlayerControllerTest, GunTurnsThirtyPercentOfTheWayToTheAimedPointEachFrame) {
+TEST_F(PlayerControllerTest, GunTurnsThirtyPercentOfTheWayToTheAimedPointInASixtiethOfASecond) {
     Load();
     // Aim at a point on the box left of centre: the aim ray from the camera hits the face z = -1.
     Engine::Input& input = world.Runtime().GetInput();
