@@ -15,8 +15,8 @@ int ExportLevelCommand::Run(const std::string& name, const std::string& file) {
         std::fprintf(stderr, "spotless: export-level: NAME \"%s\" is not a built-in shape\n", name.c_str());
         return 2;
     }
-    if (!GltfWriter::WriteBinary(*mesh, name, file)) {
-        std::fprintf(stderr, "spotless: export-level: cannot write %s\n", file.c_str());
+    if (const std::string problem = GltfWriter::WriteBinary(*mesh, name, file); !problem.empty()) {
+        std::fprintf(stderr, "spotless: export-level: cannot write %s: %s\n", file.c_str(), problem.c_str());
         return 1;
     }
     std::printf("%s: %zu vertices, %zu triangles written to %s\n", name.c_str(), mesh->VertexCount(),

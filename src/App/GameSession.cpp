@@ -77,9 +77,10 @@ std::optional<uint32_t> RunSeed(const CommandLine& options, const SimulationSett
 // before anything is built or written, so that a bad value stops start-up instead of a wake.
 void CheckSettingsReadLater(const Engine::Settings& settings, const std::filesystem::path& assets) {
     Engine::HttpOptions::FromSettings(settings);
-    for (const char* text : {Tavo::TimeServerModule::URL_SETTING, Tavo::UserLocationIP::URL_SETTING,
-                             TavoModules::GoogleSheetToCSV::BASE_URL_SETTING, TavoModules::CheatCode::PASSWORD_SETTING})
-        settings.String(text, "");
+    for (const char* url : {Tavo::TimeServerModule::URL_SETTING, Tavo::UserLocationIP::URL_SETTING,
+                            TavoModules::GoogleSheetToCSV::BASE_URL_SETTING})
+        settings.Url(url, "");
+    settings.String(TavoModules::CheatCode::PASSWORD_SETTING, "");
     settings.Bool("render.showRawColors", false);
     std::string error;
     if (!Sdk::MediationSettings::FromConfigFile(assets / "config" / "sdk.json", &error))
@@ -125,6 +126,10 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         std::fprintf(stderr, "spotless: %s\n", e.what());
         exitCode = EXIT_USAGE;
         return nullptr;
+    } catch (const std::exception& e) { // out of memory, or a library's fault, while the files were read
+        std::fprintf(stderr, "spotless: the game's files in %s cannot be read: %s\n", assets.c_str(), e.what());
+        exitCode = EXIT_USAGE;
+        return nullptr;
     }
 
     Engine::RuntimeOptions& runtimeOptions = session->m_RuntimeOptions;
@@ -153,6 +158,7 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
+    std::signal(SIGHUP, StopOnSignal); // the terminal closed: end as cleanly as on SIGTERM
     Engine::Logger::Instance().AddSink(
         std::make_shared<Engine::FileLogSink>((runtimeOptions.dataDir / "spotless.log").string()));
     Engine::MainThreadDispatcher::Instance().MarkMainThread();
@@ -258,10 +264,16 @@ void GameSession::StopRunning() {
         std::printf("%s\n", m_FrameStats.Line().c_str());
         std::fflush(stdout);
     }
-    m_Runtime->Quit();
+    m_Runtime->Quit(); // saves the store
+    if (const std::string failure = m_Runtime->Prefs().LastSaveFailure(); !failure.empty())
+        m_SaveFailure = "the game could not be saved to " + m_Runtime->Prefs().FilePath().string() + ": " + failure;
 }
 
 int GameSession::Finish(const std::string& screenshotError) const {
+    if (!m_SaveFailure.empty()) {
+        std::fprintf(stderr, "spotless: %s\n", m_SaveFailure.c_str());
+        return EXIT_RUN_FAILED;
+    }
     if (!screenshotError.empty()) {
         std::fprintf(stderr, "spotless: cannot write the screenshot %s: %s\n", m_Options.screenshot.c_str(),
                      screenshotError.c_str());

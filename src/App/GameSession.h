@@ -78,6 +78,7 @@ private:
     int m_PanelFrames = 0; // frames the developer panel has been open
     int m_GameFrames = 0;  // frames run with the game scene up
     bool m_Over = false;
+    std::string m_SaveFailure; // why the store could not be saved at the end, if it could not
     // From one frame's start to the next's (--frame-stats).
     Engine::FrameStats m_FrameStats;
     std::chrono::steady_clock::time_point m_FrameStart;

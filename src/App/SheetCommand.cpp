@@ -5,6 +5,7 @@
 #include "Engine/Base/AssetPaths.h"
 #include "Engine/Base/Json.h"
 #include "Engine/Base/Settings.h"
+#include "Engine/Base/WholeFile.h"
 #include "Engine/Net/HttpClient.h"
 #include "Modules/GoogleSheetToCSV.h"
 
@@ -12,10 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 namespace App {
@@ -36,36 +34,42 @@ bool IsText(std::string_view bytes) {
     return true;
 }
 
+std::optional<Engine::HttpOptions> HttpSettings(Engine::Settings& settings, std::string& error) {
+    try {
+        settings = Engine::Settings::Load(Engine::AssetPaths::FindAssetsDir() / "config" / "settings.json");
+        return Engine::HttpOptions::FromSettings(settings);
+    } catch (const Engine::SettingsError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+// A regular file, up to the cap a downloaded sheet has (a device or pipe is refused without waiting on it).
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = path + " is a folder, not a CSV text file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+    Engine::Settings settings;
+    const std::optional<Engine::HttpOptions> http = HttpSettings(settings, error);
+    if (!http)
+        return std::nullopt;
+    try {
+        return Engine::WholeFile::Read(path, http->maxBodyBytes);
+    } catch (const Engine::FileError& e) {
+        error = std::string(e.what()) == "does not exist" ? "cannot read " + path + ": " + std::strerror(ENOENT)
+                                                            : path + " " + e.what();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return text.str();
 }
 
 std::optional<std::string> Download(const std::string& address, std::string& error) {
     Engine::Settings settings;
-    Engine::HttpOptions http;
-    try {
-        settings = Engine::Settings::Load(Engine::AssetPaths::FindAssetsDir() / "config" / "settings.json");
-        http = Engine::HttpOptions::FromSettings(settings);
-    } catch (const Engine::SettingsError& e) {
-        error = e.what();
+    const std::optional<Engine::HttpOptions> options = HttpSettings(settings, error);
+    if (!options)
         return std::nullopt;
-    }
+    const Engine::HttpOptions& http = *options;
     const std::string docId = GoogleSheetToCSV::GetDocId(address);
     if (docId.empty()) {
         error = "not a spreadsheet address (no document id after \"" +

@@ -1,11 +1,18 @@
 // glTF through tinygltf: accessors checked against their buffers, node transforms, materials, textures.
 #include "Levels/GltfReader.h"
 
+#include "Levels/LevelFolder.h"
+#include "Engine/Base/Json.h"
+#include "Engine/Base/WholeFile.h"
+
+#include <cmath>
 #include <cstring>
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <optional>
 #include <tiny_gltf.h>
 
 namespace App {
@@ -14,6 +21,14 @@ namespace {
 
 constexpr int MODE_TRIANGLES = 4, MODE_TRIANGLE_STRIP = 5, MODE_TRIANGLE_FAN = 6;
 
+// Bounds checked before anything is allocated for them, beside ModelData's.
+constexpr size_t MAX_NODE_DEPTH = 128;
+constexpr size_t MAX_NODE_VISITS = 100'000;
+// Base64 text past this (48 MiB of bytes) is refused before it is decoded.
+constexpr size_t MAX_DATA_URI_CHARS = size_t{64} << 20;
+// Pixels of all textures together: four of the largest one allowed.
+constexpr size_t MAX_MODEL_PIXELS = size_t{4} * ModelImage::MAX_SIDE * ModelImage::MAX_SIDE;
+
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     return line.empty() ? "no reason given" : line;
@@ -21,15 +36,158 @@ std::string FirstLine(const std::string& text) {
 
 // Images that tinygltf could not decode, by image number, with the decoder's reason. Decoding failures
 // are kept here instead of failing the whole file, so the error can name the texture.
-using ImageFailures = std::map<int, std::string>;
+struct ImageDecoding {
+    std::map<int, std::string> failures;
+    size_t pixels = 0; // decoded so far
+};
 
 bool LoadImage(tinygltf::Image* image, int index, std::string*, std::string* warning, int width, int height,
-               const unsigned char* bytes, int size, void* failures) {
+               const unsigned char* bytes, int size, void* context) {
+    auto& decoding = *static_cast<ImageDecoding*>(context);
+    // The header first: a small file may hold a picture of gigabytes.
+    if (const std::string tooLarge = ModelImage::TooLarge(bytes, static_cast<size_t>(std::max(size, 0)));
+        !tooLarge.empty()) {
+        decoding.failures[index] = tooLarge;
+        return true;
+    }
     std::string error;
-    if (!tinygltf::LoadImageData(image, index, &error, warning, width, height, bytes, size, nullptr))
-        (*static_cast<ImageFailures*>(failures))[index] = FirstLine(error);
+    if (!tinygltf::LoadImageData(image, index, &error, warning, width, height, bytes, size, nullptr)) {
+        decoding.failures[index] = FirstLine(error);
+        return true;
+    }
+    decoding.pixels += static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0));
+    if (decoding.pixels > MAX_MODEL_PIXELS) {
+        image->image.clear();
+        image->image.shrink_to_fit();
+        decoding.failures[index] = fmt::format("the model's textures hold more than {} pixels together", MAX_MODEL_PIXELS);
+    }
     return true;
 }
+
+// A uri as tinygltf reads it: '+' is a space, %XX a byte. Nothing for a malformed escape.
+std::optional<std::string> DecodedUri(const std::string& uri) {
+    std::string decoded;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '+') {
+            decoded += ' ';
+        } else if (uri[i] == '%') {
+            if (i + 2 >= uri.size() + 0 || !std::isxdigit(static_cast<unsigned char>(uri[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(uri[i + 2])))
+                return std::nullopt;
+            decoded += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += uri[i];
+        }
+    }
+    return decoded;
+}
+
+// The JSON chunk of a .glb; empty when the file is not laid out as one (tinygltf then says why).
+std::string_view GlbJson(std::string_view bytes) {
+    if (bytes.size() < 20 || bytes.substr(0, 4) != "glTF")
+        return {};
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    if (bytes.substr(16, 4) != "JSON" || length > bytes.size() - 20)
+        return {};
+    return bytes.substr(20, length);
+}
+
+// Every file the glTF names, checked before tinygltf reads any: its JSON nesting, and each buffer's and
+// image's uri (inside the level folder, or a data: URI within its cap). Names every file by its kind.
+std::map<std::string, std::string> CheckReferences(std::string_view json, const LevelFolder& folder) {
+    std::map<std::string, std::string> kinds;
+    if (json.empty())
+        return kinds;
+    std::string error;
+    const std::optional<Engine::Json> gltf = Engine::ParseJson(json, &error);
+    if (!gltf) {
+        if (error.find("nests deeper") != std::string::npos)
+            throw ModelError("is not a readable glTF file: " + error);
+        return kinds; // tinygltf says what is wrong with it
+    }
+    for (const char* list : {"buffers", "images"}) {
+        const auto entries = gltf->find(list);
+        if (entries == gltf->end() || !entries->is_array())
+            continue;
+        const std::string what = std::string(list) == "buffers" ? "buffer" : "image";
+        for (size_t i = 0; i < entries->size(); ++i) {
+            const Engine::Json& entry = (*entries)[i];
+            if (!entry.is_object() || !entry.contains("uri") || !entry["uri"].is_string())
+                continue;
+            const std::string uri = entry["uri"].get<std::string>();
+            const std::string name = fmt::format("{} {}", what, i);
+            if (uri.rfind("data:", 0) == 0 && tinygltf::IsDataURI(uri)) {
+                if (uri.size() > MAX_DATA_URI_CHARS)
+                    throw ModelError(fmt::format("{} is a data: URI of {} characters; at most {} are allowed", name,
+                                                 uri.size(), MAX_DATA_URI_CHARS));
+                continue;
+            }
+            const std::optional<std::string> decoded = DecodedUri(uri);
+            if (!decoded)
+                throw ModelError(fmt::format("{} {} is refused: it has a malformed %-escape", name,
+                                             LevelFolder::Quoted(uri)));
+            folder.Resolve(*decoded, name);
+            kinds.emplace(*decoded, what);
+        }
+    }
+    return kinds;
+}
+
+// tinygltf's file access, confined to the level folder: it joins the folder and the decoded uri, then
+// (for a file not found there) tries the working folder, which is never searched here; nor is a path
+// expanded ("~", "$HOME"). Files are read as LevelFolder reads them: regular files within the size cap.
+struct FolderFiles {
+    const LevelFolder& folder;
+    std::map<std::string, std::string> kinds; // "buffer" or "image", by decoded uri
+    std::string failure;                      // the first buffer that could not be read
+    std::map<std::string, std::string> imageFailures; // by decoded uri
+
+    std::optional<std::string> NameOf(const std::string& path) const {
+        std::string base = folder.Path().string();
+        if (base.empty() || base.back() != '/')
+            base += '/';
+        if (path.rfind(base, 0) != 0)
+            return std::nullopt;
+        return path.substr(base.size());
+    }
+    static bool Exists(const std::string& path, void* self) {
+        return static_cast<FolderFiles*>(self)->NameOf(path).has_value();
+    }
+    static std::string AsGiven(const std::string& path, void*) { return path; }
+    static bool ReadFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* self) {
+        auto& files = *static_cast<FolderFiles*>(self);
+        const std::optional<std::string> name = files.NameOf(path);
+        if (!name)
+            return false;
+        const auto kind = files.kinds.find(*name);
+        const std::string what = kind != files.kinds.end() ? kind->second : "file";
+        std::string reason;
+        try {
+            const std::string bytes =
+                Engine::WholeFile::Read(files.folder.Resolve(*name, what), LevelFolder::MAX_FILE_BYTES);
+            out->assign(bytes.begin(), bytes.end());
+            return true;
+        } catch (const ModelError& e) {
+            reason = e.what();
+        } catch (const Engine::FileError& e) {
+            reason = e.what();
+            if (what != "image")
+                reason = fmt::format("{} {} {}", what, LevelFolder::Quoted(*name), reason);
+        }
+        if (what == "image")
+            files.imageFailures.emplace(*name, reason);
+        else if (files.failure.empty())
+            files.failure = reason;
+        if (error)
+            *error = reason;
+        return false;
+    }
+    static bool WriteFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+        return false;
+    }
+};
 
 double Component(const unsigned char* p, int type, bool normalise) {
     auto read = [p]<class T>(T) {
@@ -57,12 +215,14 @@ double Component(const unsigned char* p, int type, bool normalise) {
 
 class SceneReader {
 public:
-    SceneReader(const tinygltf::Model& gltf, const ImageFailures& failures)
-        : m_Gltf(gltf), m_Failures(failures) {}
+    using Failures = std::map<int, std::string>;
+    using FileFailures = std::map<std::string, std::string>;
+    SceneReader(const tinygltf::Model& gltf, const Failures& failures, const FileFailures& fileFailures)
+        : m_Gltf(gltf), m_Failures(failures), m_FileFailures(fileFailures) {}
 
     ModelData Read() {
         for (int root : Roots())
-            AddNode(root, glm::dmat4(1), 0);
+            Place(root);
         return std::move(m_Model);
     }
 
@@ -87,7 +247,11 @@ private:
         return roots;
     }
 
-    static glm::dmat4 LocalMatrix(const tinygltf::Node& node) {
+    static glm::dmat4 LocalMatrix(const tinygltf::Node& node, int index) {
+        for (const std::vector<double>* numbers : {&node.matrix, &node.translation, &node.rotation, &node.scale})
+            for (double n : *numbers)
+                if (!std::isfinite(n))
+                    throw ModelError("node " + std::to_string(index) + " has a transform that is not a finite number");
         if (node.matrix.size() == 16)
             return glm::make_mat4(node.matrix.data());
         glm::dmat4 m(1);
@@ -101,21 +265,54 @@ private:
         return m;
     }
 
-    void AddNode(int index, const glm::dmat4& parent, size_t depth) {
+    const tinygltf::Node& NodeAt(int index) const {
         if (index < 0 || static_cast<size_t>(index) >= m_Gltf.nodes.size())
             throw ModelError("it refers to node " + std::to_string(index) + ", which does not exist");
-        if (depth > m_Gltf.nodes.size())
-            throw ModelError("its node hierarchy has a cycle");
-        const tinygltf::Node& node = m_Gltf.nodes[static_cast<size_t>(index)];
-        const glm::dmat4 world = parent * LocalMatrix(node);
-        if (node.mesh >= 0) {
-            if (static_cast<size_t>(node.mesh) >= m_Gltf.meshes.size())
-                throw ModelError("node " + std::to_string(index) + " refers to a mesh that does not exist");
-            for (const auto& primitive : m_Gltf.meshes[static_cast<size_t>(node.mesh)].primitives)
-                AddPrimitive(primitive, world);
+        return m_Gltf.nodes[static_cast<size_t>(index)];
+    }
+
+    // Places the meshes of node `root` and its descendants, depth first, without recursion: the nodes
+    // on the current path are marked, so a cycle is found before it is entered; depth and the number of
+    // visits (a node listed twice by each of 30 parents has 2^30 paths) are capped.
+    void Place(int root) {
+        struct Step {
+            int node;
+            glm::dmat4 world;
+            size_t next = 0; // the child to visit next
+        };
+        std::vector<bool> onPath(m_Gltf.nodes.size(), false);
+        std::vector<Step> path;
+        path.reserve(MAX_NODE_DEPTH + 1); // `parent` below refers into it
+        auto enter = [&](int index, const glm::dmat4& parent) {
+            const tinygltf::Node& node = NodeAt(index);
+            if (onPath[static_cast<size_t>(index)])
+                throw ModelError("its node hierarchy has a cycle (node " + std::to_string(index) + ")");
+            if (path.size() >= MAX_NODE_DEPTH)
+                throw ModelError(fmt::format("its node hierarchy is deeper than {} levels", MAX_NODE_DEPTH));
+            if (++m_Visits > MAX_NODE_VISITS)
+                throw ModelError(fmt::format("its nodes are placed more than {} times", MAX_NODE_VISITS));
+            const glm::dmat4 world = parent * LocalMatrix(node, index);
+            onPath[static_cast<size_t>(index)] = true;
+            path.push_back({index, world});
+            if (node.mesh >= 0) {
+                if (static_cast<size_t>(node.mesh) >= m_Gltf.meshes.size())
+                    throw ModelError("node " + std::to_string(index) + " refers to a mesh that does not exist");
+                for (const auto& primitive : m_Gltf.meshes[static_cast<size_t>(node.mesh)].primitives)
+                    AddPrimitive(primitive, world);
+            }
+        };
+        enter(root, glm::dmat4(1));
+        while (!path.empty()) {
+            Step& top = path.back();
+            const std::vector<int>& children = m_Gltf.nodes[static_cast<size_t>(top.node)].children;
+            if (top.next < children.size()) {
+                const int child = children[top.next++];
+                enter(child, top.world);
+            } else {
+                onPath[static_cast<size_t>(top.node)] = false;
+                path.pop_back();
+            }
         }
-        for (int child : node.children)
-            AddNode(child, world, depth + 1);
     }
 
     const tinygltf::Accessor& AccessorAt(int index) const {
@@ -125,9 +322,13 @@ private:
     }
 
     // Accessor `index` as up to four numbers an element; integers are scaled to 0..1 when `normalise`.
-    std::vector<glm::dvec4> ReadAccessor(int index, bool normalise) const {
+    // More than `maxCount` elements are refused before anything is allocated for them.
+    std::vector<glm::dvec4> ReadAccessor(int index, bool normalise, size_t maxCount) const {
         const tinygltf::Accessor& accessor = AccessorAt(index);
         const std::string name = "accessor " + std::to_string(index);
+        if (accessor.count > maxCount)
+            throw ModelError(fmt::format("{} has {} elements; at most {} are allowed here", name, accessor.count,
+                                         maxCount));
         if (accessor.sparse.isSparse)
             throw ModelError(name + " is sparse, which is not supported");
         const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
@@ -135,9 +336,8 @@ private:
             tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
         if (components < 1 || components > 4 || componentSize < 1)
             throw ModelError(name + " has a type or component type a mesh attribute cannot have");
-        std::vector<glm::dvec4> values(accessor.count, glm::dvec4(0, 0, 0, 1));
         if (accessor.bufferView < 0)
-            return values; // no data: zeros, as the format says
+            return std::vector<glm::dvec4>(accessor.count, glm::dvec4(0, 0, 0, 1)); // no data: zeros, as the format says
         if (static_cast<size_t>(accessor.bufferView) >= m_Gltf.bufferViews.size())
             throw ModelError(name + " refers to a buffer view that does not exist");
         const tinygltf::BufferView& view = m_Gltf.bufferViews[static_cast<size_t>(accessor.bufferView)];
@@ -152,6 +352,7 @@ private:
             (accessor.count > 0 &&
              (accessor.count - 1) * static_cast<size_t>(stride) + element > viewEnd - start))
             throw ModelError(name + " reaches past the end of its buffer");
+        std::vector<glm::dvec4> values(accessor.count, glm::dvec4(0, 0, 0, 1));
         for (size_t i = 0; i < accessor.count; ++i) {
             const unsigned char* p = data.data() + start + i * static_cast<size_t>(stride);
             for (int c = 0; c < components; ++c)
@@ -165,7 +366,13 @@ private:
         auto it = primitive.attributes.find(name);
         if (it == primitive.attributes.end())
             return std::vector<glm::dvec4>(count, absent);
-        auto values = ReadAccessor(it->second, normalise);
+        if (AccessorAt(it->second).count != count)
+            throw ModelError("attribute " + name + " has " + std::to_string(AccessorAt(it->second).count) +
+                             " values for " + std::to_string(count) + " vertices");
+        auto values = ReadAccessor(it->second, normalise, count);
+        for (const glm::dvec4& v : values)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w))
+                throw ModelError("attribute " + name + " holds a value that is not a finite number");
         if (values.size() != count)
             throw ModelError("attribute " + name + " has " + std::to_string(values.size()) + " values for " +
                              std::to_string(count) + " vertices");
@@ -176,7 +383,7 @@ private:
     std::vector<uint32_t> Triangles(const tinygltf::Primitive& primitive, size_t vertexCount) const {
         std::vector<uint32_t> order;
         if (primitive.indices >= 0) {
-            for (const glm::dvec4& v : ReadAccessor(primitive.indices, false)) {
+            for (const glm::dvec4& v : ReadAccessor(primitive.indices, false, 3 * ModelData::MAX_FILE_TRIANGLES)) {
                 if (!(v.x >= 0 && v.x < static_cast<double>(vertexCount)))
                     throw ModelError("accessor " + std::to_string(primitive.indices) +
                                      " holds a vertex number past the primitive's vertices");
@@ -221,6 +428,10 @@ private:
         if (static_cast<size_t>(index) >= m_Gltf.materials.size())
             throw ModelError("it refers to material " + std::to_string(index) + ", which does not exist");
         const auto& pbr = m_Gltf.materials[static_cast<size_t>(index)].pbrMetallicRoughness;
+        for (double c : pbr.baseColorFactor)
+            if (!(c >= 0 && c <= 1))
+                throw ModelError("material " + std::to_string(index) +
+                                 " has a base colour factor outside 0 to 1");
         if (pbr.baseColorFactor.size() >= 3)
             paint.colour = glm::vec3(pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2]);
         if (pbr.baseColorTexture.index >= 0) {
@@ -246,9 +457,12 @@ private:
                                      : !image.name.empty() ? image.name
                                                            : "image " + std::to_string(source);
             auto failure = m_Failures.find(source);
-            const std::string reason = failure != m_Failures.end() ? failure->second
-                                       : image.image.empty()       ? "its file is missing or empty"
-                                                                   : "its pixel format is not 8 or 16 bits a channel";
+            const std::optional<std::string> file = DecodedUri(image.uri);
+            auto fileFailure = file ? m_FileFailures.find(*file) : m_FileFailures.end();
+            const std::string reason = failure != m_Failures.end()         ? failure->second
+                                       : fileFailure != m_FileFailures.end() ? fileFailure->second
+                                       : image.image.empty()               ? "its file is missing or empty"
+                                                                  : "its pixel format is not 8 or 16 bits a channel";
             throw ModelError("texture \"" + name + "\" does not load: " + reason);
         }
         m_Model.images.push_back(std::move(decoded));
@@ -261,18 +475,27 @@ private:
         auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end())
             return; // nothing to place
-        const std::vector<glm::dvec4> positions = ReadAccessor(position->second, false);
+        const std::vector<glm::dvec4> positions =
+            ReadAccessor(position->second, false, ModelData::MAX_FILE_VERTICES - m_Model.VertexCount());
         const std::vector<uint32_t> triangles = Triangles(primitive, positions.size());
         if (triangles.empty())
             return;
+        if (triangles.size() / 3 > ModelData::MAX_FILE_TRIANGLES - m_Model.TriangleCount())
+            throw ModelError(fmt::format("it has more than {} triangles", ModelData::MAX_FILE_TRIANGLES));
         const Paint paint = MaterialPaint(primitive.material);
         const auto uvs = Attribute(primitive, "TEXCOORD_" + std::to_string(paint.texCoord), positions.size(),
                                    glm::dvec4(0), true);
         const auto colours = Attribute(primitive, "COLOR_0", positions.size(), glm::dvec4(1), true);
         const auto base = static_cast<uint32_t>(m_Model.VertexCount());
-        for (size_t i = 0; i < positions.size(); ++i)
-            m_Model.AddVertex(glm::vec3(world * glm::dvec4(glm::dvec3(positions[i]), 1)), glm::vec2(uvs[i]),
-                              paint.colour * glm::vec3(colours[i]), paint.image);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const glm::dvec3 placed(world * glm::dvec4(glm::dvec3(positions[i]), 1));
+            for (int axis = 0; axis < 3; ++axis)
+                if (!(std::fabs(placed[axis]) <= ModelData::MAX_COORDINATE))
+                    throw ModelError(fmt::format("accessor {} places a vertex at {:g} on the {} axis; at most {:g} from "
+                                                 "the origin is allowed (and a finite number)",
+                                                 position->second, placed[axis], "xyz"[axis], ModelData::MAX_COORDINATE));
+            m_Model.AddVertex(glm::vec3(placed), glm::vec2(uvs[i]), paint.colour * glm::vec3(colours[i]), paint.image);
+        }
         // A mirroring transform turns the triangles inside out: wind them the other way.
         const bool mirrored = glm::determinant(glm::dmat3(world)) < 0;
         for (size_t t = 0; t < triangles.size(); t += 3) {
@@ -283,7 +506,9 @@ private:
     }
 
     const tinygltf::Model& m_Gltf;
-    const ImageFailures& m_Failures;
+    const Failures& m_Failures;
+    const FileFailures& m_FileFailures;
+    size_t m_Visits = 0;
     std::map<int, int32_t> m_Images;
     ModelData m_Model;
 };
@@ -291,17 +516,32 @@ private:
 } // namespace
 
 ModelData GltfReader::Read(const std::filesystem::path& file, bool binary) {
+    const LevelFolder folder(file.parent_path());
+    std::string bytes;
+    try {
+        bytes = Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES);
+    } catch (const Engine::FileError& e) {
+        throw ModelError(e.what());
+    }
     tinygltf::TinyGLTF loader;
-    ImageFailures failures;
-    loader.SetImageLoader(&LoadImage, &failures);
+    ImageDecoding decoding;
+    loader.SetImageLoader(&LoadImage, &decoding);
+    FolderFiles files{folder, CheckReferences(binary ? GlbJson(bytes) : std::string_view(bytes), folder), {}, {}};
+    loader.SetFsCallbacks({&FolderFiles::Exists, &FolderFiles::AsGiven, &FolderFiles::ReadFile,
+                           &FolderFiles::WriteFile, &files});
     tinygltf::Model gltf;
     std::string error, warning;
-    const bool read = binary ? loader.LoadBinaryFromFile(&gltf, &error, &warning, file.string())
-                             : loader.LoadASCIIFromFile(&gltf, &error, &warning, file.string());
+    const std::string base = folder.Path().string();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned int>(bytes.size());
+    const bool read = binary ? loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, size, base)
+                             : loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(), size, base);
+    if (!files.failure.empty())
+        throw ModelError(files.failure);
     if (!read)
         throw ModelError(std::string("is not a readable glTF ") + (binary ? "binary" : "file") + ": " +
                          FirstLine(error));
-    return SceneReader(gltf, failures).Read();
+    return SceneReader(gltf, decoding.failures, files.imageFailures).Read();
 }
 
 } // namespace App

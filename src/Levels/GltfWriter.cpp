@@ -3,9 +3,10 @@
 
 #include "Levels/ColourSpace.h"
 #include "Levels/ModelData.h"
+#include "Engine/Base/WholeFile.h"
 
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <tiny_gltf.h>
 
 namespace App {
@@ -52,7 +53,7 @@ std::vector<glm::vec3> Turned(const std::vector<glm::vec3>& values) {
 
 } // namespace
 
-bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name,
+std::string GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name,
                              const std::filesystem::path& file) {
     tinygltf::Model model;
     model.asset.generator = "Spotless export-level";
@@ -97,10 +98,18 @@ bool GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name,
     model.scenes.push_back(scene);
     model.defaultScene = 0;
 
-    // Through our own stream: tinygltf's file writer reports success for a file it could not open.
-    std::ofstream out(file, std::ios::binary);
+    // Into memory, then whole into the file: tinygltf's file writer reports success for a file it could not
+    // open, and writes over the old file in place.
+    std::ostringstream out;
     tinygltf::TinyGLTF writer;
-    return out && writer.WriteGltfSceneToStream(&model, out, false, true) && out.flush();
+    if (!writer.WriteGltfSceneToStream(&model, out, false, true))
+        return "the model could not be encoded";
+    try {
+        Engine::WholeFile::Write(file, out.str());
+    } catch (const Engine::FileError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 } // namespace App

@@ -20,6 +20,14 @@ public:
 
 struct ModelData {
     static constexpr int32_t NO_IMAGE = -1;
+    // Bounds on a model file, checked by its reader before anything is allocated for them. A level mesh is
+    // simplified to 150,000 vertices anyway; a model far past these is a mistake or an attack, and would
+    // cost gigabytes.
+    static constexpr size_t MAX_FILE_VERTICES = 2'000'000;
+    static constexpr size_t MAX_FILE_TRIANGLES = 2'000'000;
+    // A coordinate farther than this from the origin (after a glTF's node transforms) would shrink the rest
+    // of the model to nothing when it is fitted to its size.
+    static constexpr double MAX_COORDINATE = 1e7;
 
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;     // v runs down from the image's top row

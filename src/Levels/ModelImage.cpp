@@ -2,11 +2,13 @@
 #include "Levels/ModelImage.h"
 
 #include "Levels/ColourSpace.h"
+#include "Levels/ModelData.h"
 
 #include <cmath>
+#include <fmt/format.h>
+#include <limits>
 #include <memory>
 #include <stb_image.h>
-#include <stdexcept>
 
 namespace App {
 
@@ -31,13 +33,28 @@ ModelImage::ModelImage(int width, int height, int components, int bits, const st
             m_Rgb[p * 3 + static_cast<size_t>(c)] = channel(p, components >= 3 ? c : 0); // grey: one channel
 }
 
-ModelImage ModelImage::FromFile(const std::filesystem::path& file) {
+std::string ModelImage::TooLarge(const unsigned char* bytes, size_t size) {
     int width = 0, height = 0, components = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, &components, 3),
-                                                     stbi_image_free);
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &components))
+        return {}; // the decoder reports it
+    if (width <= MAX_SIDE && height <= MAX_SIDE)
+        return {};
+    return fmt::format("it is {} x {} pixels; at most {} x {} are allowed", width, height, MAX_SIDE, MAX_SIDE);
+}
+
+ModelImage ModelImage::FromBytes(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (const std::string tooLarge = TooLarge(data, bytes.size()); !tooLarge.empty())
+        throw ModelError(tooLarge);
+    int width = 0, height = 0, components = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())
+            ? nullptr
+            : stbi_load_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &components, 3),
+        stbi_image_free);
     if (!pixels)
-        throw std::runtime_error(stbi_failure_reason() != nullptr ? stbi_failure_reason()
-                                                                  : "cannot be decoded");
+        throw ModelError(stbi_failure_reason() != nullptr ? stbi_failure_reason() : "cannot be decoded");
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     return ModelImage(width, height, 3, 8, std::vector<uint8_t>(pixels.get(), pixels.get() + size));
 }

@@ -24,9 +24,6 @@ ModelData ReadByKind(const std::filesystem::path& file) {
     const std::string extension = LowerExtension(file);
     if (extension != ".gltf" && extension != ".glb" && extension != ".obj")
         throw ModelError("is not a model file this game reads (.gltf, .glb or .obj)");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw ModelError("does not exist");
     if (extension == ".obj")
         return ObjReader::Read(file);
     return GltfReader::Read(file, extension == ".glb");

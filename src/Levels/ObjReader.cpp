@@ -2,40 +2,111 @@
 // decoded once each.
 #include "Levels/ObjReader.h"
 
-#include <fstream>
+#include "Levels/LevelFolder.h"
+#include "Engine/Base/WholeFile.h"
+#include "Engine/Base/NumberChars.h"
+
+#include <climits>
+#include <cmath>
+#include <fmt/format.h>
 #include <map>
+#include <sstream>
 #include <tiny_obj_loader.h>
 
 namespace App {
 
 namespace {
 
-// Reads material libraries beside the model and remembers the first one that is not there: tinyobjloader
-// only warns about it, but a model without its materials would lose its colours.
+// One pass over the lines before tinyobjloader reads them, for what it would take in silently: numbers
+// that are not finite ("nan" reads as 0 there), face indices that do not fit an int (they wrap), and
+// more vertices or triangles than ModelData's caps, counted before tinyobjloader allocates anything.
+void PreScan(const std::string& text) {
+    size_t vertices = 0, triangles = 0, line = 0;
+    std::istringstream lines(text);
+    std::string row, token;
+    while (std::getline(lines, row)) {
+        ++line;
+        std::istringstream words(row);
+        if (!(words >> token))
+            continue;
+        auto refuse = [&](const std::string& what) {
+            return ModelError(fmt::format("line {}: {}", line, what));
+        };
+        if (token == "v" || token == "vt" || token == "vn") {
+            if (token == "v" && ++vertices > ModelData::MAX_FILE_VERTICES)
+                throw refuse(fmt::format("more than {} vertices", ModelData::MAX_FILE_VERTICES));
+            std::string number;
+            for (int i = 0; i < (token == "vt" ? 2 : 3) && words >> number; ++i) {
+                const std::optional<double> value = Engine::ParseDouble(number);
+                if (!value || !std::isfinite(*value))
+                    throw refuse(fmt::format("\"{}\" is not a finite number", number));
+                if (token == "v" && std::fabs(*value) > ModelData::MAX_COORDINATE)
+                    throw refuse(fmt::format("a coordinate of {} is farther than {} from the origin", number, ModelData::MAX_COORDINATE));
+            }
+        } else if (token == "f") {
+            size_t corners = 0;
+            std::string corner;
+            while (words >> corner) {
+                ++corners;
+                size_t start = 0;
+                while (start <= corner.size()) {
+                    const size_t end = std::min(corner.find('/', start), corner.size());
+                    const std::string index = corner.substr(start, end - start);
+                    if (!index.empty()) {
+                        const std::optional<double> value = Engine::ParseDouble(index);
+                        if (!value || std::trunc(*value) != *value || std::fabs(*value) >= static_cast<double>(INT_MAX))
+                            throw refuse(fmt::format("face index \"{}\" is not a vertex number", index));
+                    }
+                    start = end + 1;
+                }
+            }
+            if (corners >= 3 && (triangles += corners - 2) > ModelData::MAX_FILE_TRIANGLES)
+                throw refuse(fmt::format("more than {} triangles", ModelData::MAX_FILE_TRIANGLES));
+        }
+    }
+}
+
+// Reads material libraries from the level folder (refusing names that leave it) and remembers the first
+// one that is not there: tinyobjloader only warns about it, but a model without its materials would lose
+// its colours.
 class MaterialLibraries : public tinyobj::MaterialReader {
 public:
-    explicit MaterialLibraries(const std::filesystem::path& folder) : m_Files(folder.string() + "/") {}
+    explicit MaterialLibraries(const LevelFolder& folder) : m_Folder(folder) {}
 
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warning, std::string* error) override {
-        const bool found = m_Files(name, materials, names, warning, error);
-        if (!found && m_Missing.empty())
-            m_Missing = name;
-        return found;
+        std::string text;
+        try {
+            text = m_Folder.Read(name, "material library");
+        } catch (const ModelError& e) {
+            if (m_Failure.empty())
+                m_Failure = e.what();
+            return false;
+        }
+        std::istringstream in(text);
+        const size_t first = materials->size();
+        tinyobj::LoadMtl(names, materials, &in, warning, error);
+        for (size_t i = first; i < materials->size(); ++i)
+            for (const tinyobj::real_t c : (*materials)[i].diffuse)
+                if (!(c >= 0 && c <= 1) && m_Failure.empty())
+                    m_Failure = fmt::format("material library {}: material {} has a Kd colour outside 0 to 1",
+                                            LevelFolder::Quoted(name), LevelFolder::Quoted((*materials)[i].name));
+        return true;
     }
 
-    const std::string& Missing() const { return m_Missing; }
+    // The first library that was refused, missing or unreadable, or held a colour out of range.
+    const std::string& Failure() const { return m_Failure; }
 
 private:
-    tinyobj::MaterialFileReader m_Files;
-    std::string m_Missing;
+    const LevelFolder& m_Folder;
+    std::string m_Failure;
 };
 
 class ObjBuilder {
 public:
     ObjBuilder(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::material_t>& materials,
-               std::filesystem::path folder)
-        : m_Attrib(attrib), m_Materials(materials), m_Folder(std::move(folder)) {}
+               const LevelFolder& folder)
+        : m_Attrib(attrib), m_Materials(materials), m_Folder(folder) {}
 
     ModelData Build(const std::vector<tinyobj::shape_t>& shapes) {
         for (const tinyobj::shape_t& shape : shapes)
@@ -90,10 +161,11 @@ private:
     int32_t Image(const std::string& name) {
         if (auto it = m_Images.find(name); it != m_Images.end())
             return it->second;
+        const std::filesystem::path file = m_Folder.Resolve(name, "texture");
         try {
-            m_Model.images.push_back(ModelImage::FromFile(m_Folder / name));
-        } catch (const std::runtime_error& e) {
-            throw ModelError("texture \"" + name + "\" does not load: " + e.what());
+            m_Model.images.push_back(ModelImage::FromBytes(Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES)));
+        } catch (const std::runtime_error& e) { // the file's or the decoder's
+            throw ModelError("texture " + LevelFolder::Quoted(name) + " does not load: " + e.what());
         }
         const auto number = static_cast<int32_t>(m_Model.images.size() - 1);
         m_Images.emplace(name, number);
@@ -102,7 +174,7 @@ private:
 
     const tinyobj::attrib_t& m_Attrib;
     const std::vector<tinyobj::material_t>& m_Materials;
-    const std::filesystem::path m_Folder;
+    const LevelFolder& m_Folder;
     std::map<std::string, int32_t> m_Images;
     ModelData m_Model;
 };
@@ -110,10 +182,15 @@ private:
 } // namespace
 
 ModelData ObjReader::Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ModelError("cannot be read");
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const LevelFolder folder(file.parent_path());
+    std::string text;
+    try {
+        text = Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES);
+    } catch (const Engine::FileError& e) {
+        throw ModelError(e.what());
+    }
+    PreScan(text);
+    std::istringstream in(text);
     MaterialLibraries libraries(folder);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
@@ -121,8 +198,8 @@ ModelData ObjReader::Read(const std::filesystem::path& file) {
     std::string warning, error;
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in, &libraries))
         throw ModelError("is not a readable OBJ file: " + error.substr(0, error.find('\n')));
-    if (!libraries.Missing().empty())
-        throw ModelError("material library \"" + libraries.Missing() + "\" is not beside it");
+    if (!libraries.Failure().empty())
+        throw ModelError(libraries.Failure());
     return ObjBuilder(attrib, materials, folder).Build(shapes);
 }
 

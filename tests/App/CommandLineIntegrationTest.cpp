@@ -1,12 +1,17 @@
 // The executable's command line: every usage error is one line on standard error and exit code 2.
 #include "Support/SpotlessProcess.h"
+#include "Support/TestWorld.h"
 
 #include "Engine/Core/Application.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -30,6 +35,7 @@ TEST_P(CommandLineTest, RefusesWithOneLineAndExitCodeTwo) {
 
 const std::string HINT = " (spotless --help lists the options)";
 const std::string BUILD_DIR = SPOTLESS_TEST_BINARY_DIR;
+const std::string STORE_FILE = std::string(SPOTLESS_SOURCE_ASSETS) + "/../fuzz/corpus/PreferencesOpen/store";
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, CommandLineTest,
@@ -57,9 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", "--fast", "spotless: The following argument was not expected: --fast" + HINT},
         UsageCase{"SheetOnAFolder", "sheet '" + BUILD_DIR + "'",
                   "spotless sheet: " + BUILD_DIR + " is a folder, not a CSV text file"},
-        UsageCase{"SheetOnABinaryFile", "sheet '" + SpotlessProcess::Executable().string() + "'",
-                  "spotless sheet: " + SpotlessProcess::Executable().string() +
-                      " is not a CSV text file (it holds binary bytes)"},
+        UsageCase{"SheetOnABinaryFile", "sheet '" + STORE_FILE + "'",
+                  "spotless sheet: " + STORE_FILE + " is not a CSV text file (it holds binary bytes)"},
+        UsageCase{"SheetOnADevice", "sheet /dev/zero", "spotless sheet: /dev/zero is a device, not a regular file"},
+        UsageCase{"SheetOnAFilePastTheBodyCap", "sheet '" + SpotlessProcess::Executable().string() + "'",
+                  "spotless sheet: " + SpotlessProcess::Executable().string() + " is larger than 8388608 bytes"},
         UsageCase{"SheetOnAMissingFile", "sheet /no/such/file.csv",
                   "spotless sheet: cannot read /no/such/file.csv: No such file or directory"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
@@ -96,6 +104,43 @@ TEST(CommandLineFrameStatsTest, AHeadlessRunCountsEveryFrameInItsSummaryLine) {
     EXPECT_LE(p50, p95);
     EXPECT_LE(p95, max);
     EXPECT_GT(fps, 0);
+}
+
+TEST(CommandLineExportLevelTest, AnExportOnAFullDiskKeepsTheOldFileAndSaysWhy) {
+    Testing::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "duck.glb";
+    std::ofstream(file) << "the old level";
+    // Files may not grow past 1 block: the disk is full for the command (SIGXFSZ ignored, so it sees EFBIG).
+    const std::string command = "trap '' XFSZ; ulimit -f 1; exec '" + SpotlessProcess::Executable().string() +
+                                "' export-level duck '" + file.string() + "' 2>'" + (dir.Path() / "err").string() + "'";
+    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::stringstream err, old;
+    err << std::ifstream(dir.Path() / "err").rdbuf();
+    old << std::ifstream(file).rdbuf();
+    EXPECT_EQ(err.str(), "spotless: export-level: cannot write " + file.string() + ": File too large\n");
+    EXPECT_EQ(old.str(), "the old level");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2)
+        << "the old file and the error, no temporary file";
+}
+
+TEST(CommandLineSaveTest, ARunWhoseStoreCannotBeSavedSaysSoAndFails) {
+    Testing::TempDir dir;
+    const std::string run = "--headless --frames 3 --data-dir '" + dir.Path().string() + "'";
+    ASSERT_EQ(SpotlessProcess::Run(run, "SDL_AUDIODRIVER=dummy").exitCode, 0);
+    // Another connection holds the write lock for the whole run: the final save cannot happen.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Testing::ProcessResult result = SpotlessProcess::Run(run + " --level 2", "SDL_AUDIODRIVER=dummy"); // a change
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("spotless: the game could not be saved to " + (dir.Path() / "prefs.db").string() + ": "),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("database is locked"), std::string::npos) << result.err;
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(GltfWriterTest, EveryBuiltInShapeComesBackWithTheSamePositionsAndColours) {
         const float size = 4.5f;
         const App::MeshData built = *App::LevelShapes::Build(name, size);
         const auto file = dir.Path() / (name + ".glb");
-        ASSERT_TRUE(App::GltfWriter::WriteBinary(built, name, file));
+        ASSERT_EQ(App::GltfWriter::WriteBinary(built, name, file), "");
         const App::MeshData shape = WithoutCopies(built);
         const App::MeshData back = App::ModelImporter::Prepare(App::ModelImporter::Read(file), size);
         ASSERT_EQ(back.VertexCount(), shape.VertexCount());
@@ -57,8 +57,8 @@ TEST(GltfWriterTest, EveryBuiltInShapeComesBackWithTheSamePositionsAndColours) {
         EXPECT_LT(position, 1e-5f);
         EXPECT_LT(colour, 1e-5f);
     }
-    EXPECT_FALSE(App::GltfWriter::WriteBinary(*App::LevelShapes::Build("duck", 1), "duck",
-                                              dir.Path() / "no" / "x.glb"));
+    EXPECT_EQ(App::GltfWriter::WriteBinary(*App::LevelShapes::Build("duck", 1), "duck", dir.Path() / "no" / "x.glb"),
+              "No such file or directory");
 }
 
 } // namespace

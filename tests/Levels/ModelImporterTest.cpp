@@ -275,7 +275,7 @@ TEST(ModelImporterTest, ABrokenModelStopsStartUpWithOneLineNamingTheFileAndTheFa
              WriteCubeWith(f, "cap.png");
              std::filesystem::remove(f / "textured.bin");
          },
-         "textured.gltf: is not a readable glTF file"},
+         "textured.gltf: buffer \"textured.bin\" does not exist"},
         {"glTF accessor past its buffer", "long.gltf",
          [](const auto& f) {
              Testing::GltfFixture gltf;
@@ -302,7 +302,7 @@ TEST(ModelImporterTest, ABrokenModelStopsStartUpWithOneLineNamingTheFileAndTheFa
              WriteSplitSeamCube(f, glm::vec3(1));
              std::filesystem::remove(f / "box.mtl");
          },
-         "box.obj: material library \"box.mtl\" is not beside it"},
+         "box.obj: material library \"box.mtl\" does not exist"},
         {"glTF texture missing", "textured.gltf", [](const auto& f) { WriteCubeWith(f, "lost.png"); },
          "textured.gltf: texture \"lost.png\" does not load"},
         {"glTF texture that is not an image", "textured.gltf",

@@ -1,18 +1,16 @@
 // Reading configuration files.
 #include "Engine/Base/ConfigFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "Engine/Base/WholeFile.h"
 
 namespace Engine {
 
 std::string ConfigFile::ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw SettingsError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    try {
+        return WholeFile::Read(file, MAX_BYTES);
+    } catch (const FileError& e) {
+        throw SettingsError(file.string() + ": " + e.what());
+    }
 }
 
 } // namespace Engine

@@ -11,7 +11,11 @@ namespace Engine {
 
 class ConfigFile {
 public:
-    // The whole file; throws SettingsError "<file>: cannot be read".
+    // Configuration is a few kilobytes; a larger file is a mistake.
+    static constexpr size_t MAX_BYTES = size_t{16} << 20;
+
+    // The whole file, a regular one of at most MAX_BYTES; throws SettingsError "<file>: <why not>" ("does
+    // not exist", "is a pipe, not a regular file", "cannot be read: Permission denied").
     static std::string ReadText(const std::filesystem::path& file);
 
     // The file as a JSON record (members missing from it keep their defaults); throws SettingsError naming

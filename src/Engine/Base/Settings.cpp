@@ -168,6 +168,31 @@ std::string Settings::String(std::string_view path, const std::string& fallback)
     return node->get<std::string>();
 }
 
+std::string Settings::Url(std::string_view path, const std::string& fallback) const {
+    if (!Has(path))
+        return fallback;
+    const std::string url = String(path, fallback);
+    auto valid = [&url] {
+        const size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+        if (scheme == 0)
+            return false;
+        for (const char c : url)
+            if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
+                return false;
+        const size_t hostEnd = url.find_first_of("/?#", scheme);
+        std::string_view host = std::string_view(url).substr(scheme, hostEnd - scheme);
+        host = host.substr(host.find('@') + 1); // user:password@ is not the host
+        return !host.empty() && host[0] != ':';
+    };
+    if (!valid()) {
+        constexpr std::string_view EXPECTED = "an http:// or https:// address with a host";
+        if (FromEnvironment(path))
+            FailEnvironment(path, url, EXPECTED);
+        Fail(path, EXPECTED);
+    }
+    return url;
+}
+
 std::string Settings::RequiredString(std::string_view path) const {
     if (!Has(path))
         Fail(path, "present, a text");

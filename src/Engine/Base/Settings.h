@@ -37,6 +37,9 @@ public:
     std::optional<long long> WholeNumber(std::string_view path, long long min, long long max) const;
     bool Bool(std::string_view path, bool fallback) const;
     std::string String(std::string_view path, const std::string& fallback) const;
+    // As String, and when present an http:// or https:// address with a host, without spaces or control
+    // characters (a file:, gopher: or empty address is refused).
+    std::string Url(std::string_view path, const std::string& fallback) const;
     // As String, but absent is an error too.
     std::string RequiredString(std::string_view path) const;
     bool Has(std::string_view path) const;

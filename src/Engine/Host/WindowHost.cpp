@@ -2,6 +2,7 @@
 #include "Engine/Host/WindowHost.h"
 
 #include "Engine/Base/Logger.h"
+#include "Engine/Base/WholeFile.h"
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 
@@ -48,16 +49,14 @@ bool OpenWindow(const WindowOptions& options, int samples, SDL_Window** window, 
 }
 
 // "" when written, else the system's reason.
+// The picture replaces an older one only once it is complete. Empty, or why it could not be written.
 std::string WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr)
-        return std::strerror(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed)
-        return std::strerror(written ? errno : writeErrno);
-    return {};
+    try {
+        WholeFile::Write(file, bytes);
+        return {};
+    } catch (const FileError& e) {
+        return e.what();
+    }
 }
 
 std::optional<Key> MapKey(SDL_Keycode code) {

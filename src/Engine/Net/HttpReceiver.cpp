@@ -27,6 +27,9 @@ bool HttpReceiver::TakeBody(std::string_view bytes) {
 void HttpReceiver::TakeHeaderLine(std::string_view line) {
     if (line.starts_with("HTTP/")) {
         statusLine = TrimLineEnd(line);
+        insideHeaders = true;
+    } else if (TrimLineEnd(line).empty() && (line.ends_with("\n") || line.ends_with("\r"))) {
+        insideHeaders = false;
     }
 }
 
@@ -56,6 +59,8 @@ HttpResult HttpReceiver::ToResult(long status, std::string transportError) {
         result.status = status;
     } else if (!transportError.empty()) {
         result.error = std::move(transportError);
+    } else if (insideHeaders) {
+        result.error = "the answer was cut off inside its headers";
     } else {
         result.status = status;
         result.body = std::move(body);

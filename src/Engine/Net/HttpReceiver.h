@@ -16,6 +16,9 @@ struct HttpReceiver {
     std::string statusLine;
     std::size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
+    // A status line came and the blank line that ends its headers has not: the answer was cut off inside
+    // them (libcurl reports such a transfer as a success with no body).
+    bool insideHeaders = false;
 
     // Appends the bytes, or refuses them all (marking the body too large) once the body would pass
     // the cap. False when refused.
@@ -31,7 +34,8 @@ struct HttpReceiver {
 
     // The request's result once the transfer has ended: `transportError` is empty when an answer
     // arrived with `status`. An error status (400 or more) is named by the kept status line, else
-    // "HTTP <status>"; a body past the cap is an error whatever the status.
+    // "HTTP <status>"; a body past the cap, or an answer cut off inside its headers, is an error whatever
+    // the status.
     HttpResult ToResult(long status, std::string transportError);
 };
 

@@ -389,8 +389,15 @@ std::optional<std::pair<std::string, Preferences::Value>> Preferences::ReadRow(s
 
 void Preferences::Recover(const std::filesystem::path& kept) {
     sqlite3* db = nullptr;
+    // Said in every case, so whoever looks at the log knows what the set-aside file still held.
+    auto nothing = [&kept] {
+        LogWarning(fmt::format("Preferences: recovered 0 entries from {}; an unknown number lost (its table "
+                               "cannot be read)",
+                               kept.string()));
+    };
     if (sqlite3_open_v2(kept.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
+        nothing();
         return;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -408,8 +415,10 @@ void Preferences::Recover(const std::filesystem::path& kept) {
         }
     });
     sqlite3_close_v2(db);
-    if (!readable) // not a store of ours at all: nothing to recover
+    if (!readable) { // not a store of ours at all, or cut before its table
+        nothing();
         return;
+    }
     Save();
     const std::string lost = total && *total >= recovered ? std::to_string(*total - recovered)
                                                           : fmt::format("{} and an unknown number", unreadable);
@@ -529,6 +538,11 @@ bool Preferences::HasUnsavedChanges() const {
     return m_ClearAll || !m_Changed.empty();
 }
 
+std::string Preferences::LastSaveFailure() const {
+    std::lock_guard lock(m_Mutex);
+    return m_LastSaveFailure;
+}
+
 bool Preferences::Save() {
     std::lock_guard lock(m_Mutex);
     if (!m_ClearAll && m_Changed.empty())
@@ -599,9 +613,11 @@ bool Preferences::Save() {
     if (writeAll()) {
         m_Changed.clear();
         m_ClearAll = false;
+        m_LastSaveFailure.clear();
         PersistFiles();
         return true;
     }
+    m_LastSaveFailure = failure;
     if (!sqlite3_get_autocommit(m_Db))
         Exec(m_Db, "ROLLBACK");
     // Memory keeps every value and every pending change, so the next Save writes them again.

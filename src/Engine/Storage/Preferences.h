@@ -81,6 +81,8 @@ public:
     bool Save();
     // True when there are changes that Save has not yet written.
     bool HasUnsavedChanges() const;
+    // Why the last Save failed ("committing: database is locked"); empty when it succeeded.
+    std::string LastSaveFailure() const;
 
     size_t Count() const;
     const std::filesystem::path& FilePath() const { return m_Path; }
@@ -105,6 +107,7 @@ private:
     std::set<std::string, std::less<>> m_Changed;
     // DeleteAll was called since the last Save: the file's table is emptied before the changes apply.
     bool m_ClearAll = false;
+    std::string m_LastSaveFailure;
 };
 
 } // namespace Engine

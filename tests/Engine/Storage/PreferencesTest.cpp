@@ -469,6 +469,50 @@ void WriteStoreWithKeyIndexOutOfStep(const fs::path& file) {
 
 // A key index out of step with its table is damage like a bad page: the upsert of a key found in
 // that index would overwrite another key's row, and the value reported as saved would be gone.
+// A store cut to half its size cannot even show its table: it is set aside, and the log says so.
+TEST(Preferences, AStoreCutToHalfItsSizeSaysHowManyEntriesWereRecoveredAndLost) {
+    TempDir dir;
+    {
+        auto prefs = Preferences::Open(dir.Path());
+        for (int i = 0; i < 200; ++i)
+            prefs->SetString("key" + std::to_string(i), std::string(200, 'x'));
+        ASSERT_TRUE(prefs->Save());
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string bytes = ReadFile(dir.File());
+    WriteFile(dir.File(), bytes.substr(0, bytes.size() / 2));
+    LogCapture log;
+    auto prefs = Preferences::Open(dir.Path());
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(KeptFiles(dir.Path()).size(), 1u);
+    EXPECT_TRUE(log->Contains("recovered " + std::to_string(prefs->Count()) + " entries")) << "the count is logged";
+    EXPECT_TRUE(log->Contains(" lost"));
+}
+
+// A Save another process keeps from writing says why, and the next successful one clears it.
+TEST(Preferences, AFailedSaveKeepsItsReasonUntilASaveSucceeds) {
+    TempDir dir;
+    auto prefs = Preferences::Open(dir.Path());
+    prefs->SetInt("level", 1);
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_EQ(prefs->LastSaveFailure(), "");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    prefs->SetInt("level", 2);
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_NE(prefs->LastSaveFailure().find("database is locked"), std::string::npos) << prefs->LastSaveFailure();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(prefs->Save());
+    EXPECT_EQ(prefs->LastSaveFailure(), "");
+}
+
 TEST(Preferences, KeyIndexOutOfStepIsKeptAsideAndEveryRowRecovered) {
     TempDir dir;
     ASSERT_NO_FATAL_FAILURE(WriteStoreWithKeyIndexOutOfStep(dir.File()));
