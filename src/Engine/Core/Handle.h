@@ -29,7 +29,9 @@ public:
         m_Ptr = nullptr;
         m_Token.reset();
     }
-    bool operator==(const Handle& other) const { return m_Ptr == other.m_Ptr; }
+    // The same object in the same lifetime: a handle to a destroyed object never equals one to an object
+    // made later at its address (each lifetime has its own token).
+    bool operator==(const Handle& other) const { return m_Ptr == other.m_Ptr && m_Token == other.m_Token; }
     bool Is(const T* object) const { return object != nullptr && m_Ptr == object && IsLive(); }
 
     // For conversions between handle types only; may dangle when not live.
