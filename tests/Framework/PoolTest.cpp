@@ -87,6 +87,22 @@ TEST_F(PoolTest, IdArraysAreCachedUntilTheMapChanges) {
     EXPECT_EQ(*list, (std::vector<int>{2, 5, 9}));
 }
 
+// Removing after the lists were read: the next reads lack the id (walking them reaches only live ids), an
+// array held from before keeps it.
+TEST_F(PoolTest, ARemovedIdLeavesTheListsReadAfterIt) {
+    auto& map = Pool::GetMap<Health>();
+    for (int id : {1, 2, 3})
+        map.AddNew(id);
+    ASSERT_EQ(map.GetListObjID(), (std::vector<int>{1, 2, 3}));
+    const auto held = map.GetArrayObjID();
+    map.Remove(2);
+    EXPECT_EQ(map.GetListObjID(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(*map.GetArrayObjID(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(*held, (std::vector<int>{1, 2, 3}));
+    for (int id : map.GetListObjID())
+        EXPECT_NO_THROW(map.Get(id)) << id;
+}
+
 TEST_F(PoolTest, DuplicateAndMissingIdsFailLikeTheMap) {
     auto& map = Pool::GetMap<Health>();
     map.AddNew(1);

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 #include <map>
 
 namespace {
@@ -172,6 +173,25 @@ TEST(ModelImporterTest, AnObjCubeWithSplitSeamsWeldsIntoOneSurfaceOpenOnlyOnTheT
     }
     for (const glm::vec3& c : mesh.albedo)
         ExpectColour(c, App::ColourSpace::LinearToDisplay(diffuse));
+}
+
+// OBJ's v runs up from the image's bottom row: a triangle textured at v = 0.75 shows the image's top half.
+TEST(ModelImporterTest, AnObjTextureIsSampledTheRightWayUp) {
+    Testing::TempDir dir;
+    const unsigned char topRedBottomBlue[] = {255, 0, 0, 0, 0, 255}; // 1 × 2, rows top-down
+    ASSERT_TRUE(stbi_write_png((dir.Path() / "strip.png").string().c_str(), 1, 2, 3, topRedBottomBlue, 3));
+    std::ofstream(dir.Path() / "strip.mtl") << "newmtl strip\nKd 1 1 1\nmap_Kd strip.png\n";
+    std::ofstream(dir.Path() / "strip.obj") << "mtllib strip.mtl\nusemtl strip\n"
+                                            << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 0 0\nv 3 0 0\nv 2 1 0\n"
+                                            << "vt 0.5 0.75\nvt 0.5 0.25\n"
+                                            << "f 1/1 2/1 3/1\nf 4/2 5/2 6/2\n";
+    const MeshData mesh = ModelImporter::Read(dir.Path() / "strip.obj").ToMesh();
+    ASSERT_EQ(mesh.VertexCount(), 6u);
+    for (size_t v = 0; v < mesh.VertexCount(); ++v) {
+        const bool upper = mesh.positions[v].x < 1.5f; // the first triangle, at v = 0.75
+        SCOPED_TRACE(v);
+        ExpectColour(mesh.albedo[v], upper ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1));
+    }
 }
 
 TEST(ModelImporterTest, SubdivisionInterpolatesAndStopsAtTheFloorAndTheEdgeLimit) {
