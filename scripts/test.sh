@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test (unit, integration, gui and the fuzz-corpus replays).
-# A full run (no arguments; extra arguments go to ctest and pick tests) then fuzzes every target briefly,
+# A full run (no arguments; extra arguments go to ctest and pick tests) then runs the crypto and
+# protected-store tests on the browser's crypto library too, fuzzes every target briefly,
 # builds the optimised configuration (the game and the benchmarks: optimisers raise warnings of their
 # own), and builds the browser build and plays it in headless Chromium. JOBS sets the parallelism
 # (default: all cores).
@@ -17,6 +18,13 @@ export SPOTLESS_TEST_OUTPUT="$PWD/$BUILD/test-output"
 mkdir -p "$SPOTLESS_TEST_OUTPUT"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
 [ $# -gt 0 ] && exit 0
+
+# The desktop on the browser build's crypto back end (Mbed TLS): its crypto and protected-store tests only.
+MBEDTLS=build/test-mbedtls
+cmake -S . -B "$MBEDTLS" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPOTLESS_SANITIZE=ON -DSPOTLESS_CRYPTO_MBEDTLS=ON \
+  >/dev/null
+cmake --build "$MBEDTLS" -j "$JOBS" --target tests_crypto_backend
+(cd "$MBEDTLS" && ctest --output-on-failure -j "$JOBS" -L crypto-backend)
 
 # Every fuzz target for a few seconds from its seeds, on the clang build with the layers instrumented
 # (long runs: scripts/fuzz.sh SECONDS).
