@@ -3,9 +3,9 @@
 // of the viewport, at the camera's resting field of view and the screen's shape.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Signal.h"
 #include "Engine/Render/Camera.h"
 
 #include <glm/glm.hpp>

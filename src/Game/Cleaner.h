@@ -5,9 +5,9 @@
 // only the touched runs of colours go to the mesh.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Signal.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/PointBlockTree.h"

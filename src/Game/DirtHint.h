@@ -2,9 +2,9 @@
 // the screen's edge shows where the remaining dirt will turn into view; it goes once the spray hits dirt.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Signal.h"
 
 #include <cstddef>
 

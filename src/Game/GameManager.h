@@ -2,10 +2,10 @@
 // the start and the win of a level, and asks the services hub for the banner and the interstitial.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Prefab.h"
-#include "Engine/Core/Signal.h"
 #include "Engine/Render/ParticleEffect.h"
 
 #include <vector>

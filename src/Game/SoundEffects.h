@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Signal.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // the perfect badge and the next-level button; after a win the result panel; and the settings panel.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Signal.h"
 #include "Engine/UI/UIAnimator.h"
 #include "Engine/UI/UIRawImage.h"
 #include "Engine/UI/UIText.h"

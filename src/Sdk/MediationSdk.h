@@ -9,10 +9,10 @@
 // itself when it has played to its end, a window run waits for the close button.
 #pragma once
 
-#include "Engine/Core/Application.h"
 #include "Engine/Base/Json.h"
+#include "Engine/Base/Signal.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/RuntimeSystem.h"
-#include "Engine/Core/Signal.h"
 #include "Sdk/MediationSettings.h"
 
 #include <cstdint>

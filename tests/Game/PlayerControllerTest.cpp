@@ -326,6 +326,29 @@ TEST_F(PlayerControllerTest, SixtyFramesASecondCleanExactlyOnceEveryFrameAndThir
     }
 }
 
+// Frame times that jitter about the step (a fifth short, then a fifth long, or the other way round) clean
+// once a frame from the press on: the press starts half a step in hand, never at a step's edge.
+TEST_F(PlayerControllerTest, FramesJitteringAboutTheStepCleanOnceEveryFrameFromThePress) {
+    Load(FaceGrid());
+    int steps = 0;
+    const Engine::Subscription counting = scene.cleaner->OnClean().Subscribe([&steps](float) { ++steps; });
+    for (bool shortFirst : {true, false}) {
+        SCOPED_TRACE(shortFirst ? "a short frame first" : "a long frame first");
+        scene.player->FingerDown();
+        Point(Aim::Tagged);
+        for (int frame = 0; frame < 120; ++frame) {
+            const bool isShort = (frame % 2 == 0) == shortFirst;
+            world.Host().SetFrameSeconds((isShort ? 0.8 : 1.2) / 60);
+            steps = 0;
+            world.Step(1);
+            ASSERT_EQ(steps, 1) << "frame " << frame;
+        }
+        scene.player->FingerUp();
+        world.Host().SetFrameSeconds(1.0 / 60);
+        world.Step(1);
+    }
+}
+
 TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixty) {
     // A strip of vertices on the box's near face, swept end to end in one second by a narrow spray.
     constexpr float HALF_WIDTH = 3;

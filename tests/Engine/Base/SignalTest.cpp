@@ -1,5 +1,5 @@
 // Signals: handlers called in subscription order while their subscriptions live.
-#include "Engine/Core/Signal.h"
+#include "Engine/Base/Signal.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
