@@ -12,6 +12,7 @@
 #include "Engine/Base/Settings.h"
 #include "Engine/Gui/GuiSystem.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/UI/UISystem.h"
 #include "Services/Storage/DataController.h"
 #include "Services/ServicesConfig.h"
 
@@ -134,6 +135,7 @@ GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
 void GameApp::AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings) {
     runtime.EnsureSystem<Engine::Renderer>().SetShowRawColors(settings.Bool("render.showRawColors", false));
     runtime.EnsureSystem<Engine::GuiSystem>();
+    runtime.EnsureSystem<Engine::UISystem>(); // routes the pointer where the GUI system did
     runtime.EnsureSystem<Engine::AudioSystem>();
 }
 

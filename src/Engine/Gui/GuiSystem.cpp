@@ -1,11 +1,9 @@
-// The Dear ImGui context of a runtime and its frame: input in, GUI pass, retained UI, draw data out.
+// The Dear ImGui context of a runtime and its frame: input in, GUI pass, background drawers, draw data out.
 #include "Engine/Gui/GuiSystem.h"
 
 #include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Gui/GuiRenderer.h"
-#include "Engine/UI/Canvas.h"
-#include "Engine/UI/UIEventSystem.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -141,10 +139,6 @@ ImDrawData* GuiSystem::LastDrawData() const {
     return ImGui::GetDrawData();
 }
 
-void GuiSystem::BeforeFrameStep(Runtime& runtime) {
-    UIEventSystem::RouteAll(runtime);
-}
-
 void GuiSystem::FeedInput(Runtime& runtime) {
     ImGuiIO& io = ImGui::GetIO();
     const Input& input = runtime.GetInput();
@@ -215,7 +209,8 @@ void GuiSystem::EndGui(Runtime& runtime) {
     CloseLayers(1);
     m_Layers.clear();
     ImGui::End();
-    Canvas::DrawAll(runtime, *ImGui::GetBackgroundDrawList(), *this);
+    for (const BackgroundDrawer& draw : m_BackgroundDrawers)
+        draw(runtime, *ImGui::GetBackgroundDrawList(), *this);
     ImGui::Render();
     m_InFrame = false;
     m_HasDrawData = true;

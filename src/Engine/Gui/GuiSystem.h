@@ -1,5 +1,6 @@
 // The runtime's Dear ImGui context: feeds it the pointer, keys and text, opens the frame's GUI pass,
-// draws the retained UI's canvases into its background and renders everything with GL in windowed runs.
+// draws what is added to its background (the retained UI's canvases) and renders everything with GL in
+// windowed runs.
 #pragma once
 
 #include "Engine/Core/RuntimeSystem.h"
@@ -8,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,10 +58,14 @@ public:
     // Screen height in pixels of the frame being built (GUI rectangles run top-down from it).
     float ScreenHeight() const { return m_ScreenHeight; }
 
-    void BeforeFrameStep(Runtime& runtime) override;
     void BeginGui(Runtime& runtime) override;
     void EndGui(Runtime& runtime) override;
     void Render(Runtime& runtime) override;
+
+    // Called at the end of every GUI pass, in the order added, to draw into the frame's background (behind
+    // every GUI window).
+    using BackgroundDrawer = std::function<void(Runtime&, ImDrawList&, GuiSystem&)>;
+    void AddBackgroundDrawer(BackgroundDrawer drawer) { m_BackgroundDrawers.push_back(std::move(drawer)); }
 
     // ---- For the immediate-mode layer (Gui) ----
     enum class LayerKind { Root, ScrollView, Window };
@@ -90,6 +96,7 @@ private:
     GuiSkin m_Skin;
     glm::vec4 m_BackgroundColor{1.0f};
     std::vector<Layer> m_Layers;
+    std::vector<BackgroundDrawer> m_BackgroundDrawers;
     std::unique_ptr<GuiRenderer> m_Renderer;
     bool m_InFrame = false;
     bool m_HasDrawData = false;

@@ -6,6 +6,7 @@
 #include "Engine/Gui/GuiSystem.h"
 #include "Engine/UI/UIGraphic.h"
 #include "Engine/UI/UIRect.h"
+#include "Engine/UI/UISystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ void WalkNode(SceneObject& object, const UIPlacement& parent,
 } // namespace
 
 void Canvas::OnWake() {
-    GetRuntime().EnsureSystem<GuiSystem>();
+    GetRuntime().EnsureSystem<UISystem>();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {

@@ -4,10 +4,10 @@
 #include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Gui/GuiSystem.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/UIControl.h"
 #include "Engine/UI/UIGraphic.h"
+#include "Engine/UI/UISystem.h"
 
 #include <exception>
 
@@ -40,7 +40,7 @@ template <class F> void Guarded(F&& f) {
 } // namespace
 
 void UIEventSystem::OnWake() {
-    GetRuntime().EnsureSystem<GuiSystem>();
+    GetRuntime().EnsureSystem<UISystem>();
 }
 
 void UIEventSystem::OnDisable() {
