@@ -133,7 +133,9 @@ GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
 }
 
 void GameApp::AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings) {
-    runtime.EnsureSystem<Engine::Renderer>().SetShowRawColors(settings.Bool("render.showRawColors", false));
+    Engine::Renderer& renderer = runtime.EnsureSystem<Engine::Renderer>();
+    renderer.SetShowRawColors(settings.Bool("render.showRawColors", false));
+    renderer.SetQuality(Engine::RenderQuality::Read(settings));
     runtime.EnsureSystem<Engine::GuiSystem>();
     runtime.EnsureSystem<Engine::UISystem>(); // routes the pointer where the GUI system did
     runtime.EnsureSystem<Engine::AudioSystem>();

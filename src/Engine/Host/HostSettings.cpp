@@ -1,6 +1,8 @@
 // Reading the engine's settings.
 #include "Engine/Host/HostSettings.h"
 
+#include "Engine/Render/Renderer.h"
+
 namespace Engine {
 
 namespace {
@@ -21,6 +23,9 @@ HostSettings HostSettings::Read(const Settings& settings) {
     out.window.height = settings.Integer("window.height", out.window.height, MIN_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
     out.window.frameCap = settings.Integer("window.frameCap", out.window.frameCap, 1, MAX_FRAME_CAP);
     out.window.msaaSamples = settings.Integer("window.msaaSamples", out.window.msaaSamples, 0, MAX_MSAA_SAMPLES);
+    // Samples only for the anti-aliasing that uses them: the others draw the scene without.
+    if (RenderQuality::Read(settings).antiAliasing != AntiAliasing::Msaa)
+        out.window.msaaSamples = 0;
     const std::string context = settings.String("window.context", "gl33");
     if (context == "gl33")
         out.window.context = GlContextKind::Gl33Core;

@@ -4,7 +4,9 @@
 #include "Engine/Render/GpuMesh.h"
 #include "Engine/Render/PointBlockTree.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -19,7 +21,9 @@ Mesh::~Mesh() = default;
 Mesh::Mesh(const Mesh& other)
     : m_Name(other.m_Name), m_Positions(other.m_Positions), m_Normals(other.m_Normals),
       m_Colors(other.m_Colors), m_SecondaryColors(other.m_SecondaryColors), m_Indices(other.m_Indices),
-      m_Bounds(other.m_Bounds), m_PointTree(other.m_PointTree) {}
+      m_Bounds(other.m_Bounds), m_PointTree(other.m_PointTree),
+      m_ClosedVersion(other.m_ClosedVersion == other.m_GeometryVersion ? m_GeometryVersion : 0),
+      m_Closed(other.m_Closed) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other)
@@ -184,6 +188,50 @@ GpuMesh& Mesh::EnsureGpu() {
     if (!m_Gpu)
         m_Gpu = std::make_unique<GpuMesh>();
     return *m_Gpu;
+}
+
+bool Mesh::IsClosed() const {
+    if (m_ClosedVersion == m_GeometryVersion)
+        return m_Closed;
+    m_ClosedVersion = m_GeometryVersion;
+    m_Closed = false;
+    if (m_Indices.empty())
+        return false;
+    // One id per position, to a millionth of the mesh's size: seams made by sine and cosine meet only to
+    // about that. Merging points that close cannot make an open mesh look closed.
+    glm::vec3 lo(m_Positions[0]), hi(m_Positions[0]);
+    for (const glm::vec3& p : m_Positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec3 extent = hi - lo;
+    const float cell = std::max({extent.x, extent.y, extent.z, 1e-30f}) * 1e-6f;
+    std::unordered_map<uint64_t, uint32_t> ids(m_Positions.size());
+    std::vector<uint32_t> welded(m_Positions.size());
+    for (size_t i = 0; i < m_Positions.size(); ++i) {
+        const glm::vec3 q = glm::round((m_Positions[i] - lo) / cell); // below 2^21 a side
+        const uint64_t key = (static_cast<uint64_t>(q.x) << 42) | (static_cast<uint64_t>(q.y) << 21) |
+                             static_cast<uint64_t>(q.z);
+        welded[i] = ids.emplace(key, static_cast<uint32_t>(ids.size())).first->second;
+    }
+    // Each undirected edge once per triangle that has it.
+    std::unordered_map<uint64_t, uint32_t> edges(m_Indices.size());
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3) {
+        const uint32_t v[3] = {welded[m_Indices[t]], welded[m_Indices[t + 1]], welded[m_Indices[t + 2]]};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+            continue; // no area, no faces
+        for (int e = 0; e < 3; ++e) {
+            const uint32_t a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            ++edges[(static_cast<uint64_t>(a) << 32) | b];
+        }
+    }
+    m_Closed = !edges.empty();
+    for (const auto& [edge, count] : edges)
+        if (count != 2) {
+            m_Closed = false;
+            break;
+        }
+    return m_Closed;
 }
 
 } // namespace Engine

@@ -80,6 +80,10 @@ public:
     const std::shared_ptr<const PointBlockTree>& PointTree() const { return m_PointTree; }
     // Must be built over this mesh's positions; std::invalid_argument when the counts differ.
     void SetPointTree(std::shared_ptr<const PointBlockTree> tree);
+    // Every edge of every triangle is shared by exactly two triangles, vertices at equal positions taken
+    // as one (seams of split normals or colours close): a solid, whose back faces never show. Worked out
+    // on first call after a change and kept.
+    bool IsClosed() const;
     // Bumped by every change except colour writes; the GPU copy is rebuilt when it moves.
     uint64_t GeometryVersion() const { return m_GeometryVersion; }
 
@@ -100,6 +104,8 @@ private:
     IndexRanges m_ColorDirty;
     std::shared_ptr<const PointBlockTree> m_PointTree;
     uint64_t m_GeometryVersion = 1;
+    mutable uint64_t m_ClosedVersion = 0; // the geometry version m_Closed was worked out for
+    mutable bool m_Closed = false;
     std::unique_ptr<GpuMesh> m_Gpu;
 };
 

@@ -1,8 +1,10 @@
-// Draws the frame with GL through libepoxy; the shaders are one source each in the OpenGL ES 3.0 subset.
+// Draws the frame with GL through libepoxy; the shaders (Shaders/) are one source each in the OpenGL ES 3.0
+// subset.
 #include "Engine/Render/Renderer.h"
 
 #include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Gl.h"
@@ -12,10 +14,12 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/Shader.h"
+#include "Engine/Render/ShaderSources.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Engine {
@@ -28,178 +32,6 @@ constexpr int MODE_GRIME = 1;
 constexpr int MODE_UNLIT = 2;
 constexpr int MODE_WATER = 3;
 constexpr int MODE_SOFT_SHADOW = 4;
-
-const char* MESH_VERTEX = R"(
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec4 a_Color;
-layout(location = 3) in vec4 a_Secondary;
-uniform mat4 u_Model;
-uniform mat4 u_ViewProjection;
-uniform mat3 u_NormalMatrix;
-out vec3 v_Normal;
-out vec4 v_Color;
-out vec4 v_Secondary;
-out vec3 v_Local;
-void main() {
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_Color = a_Color;
-    v_Secondary = a_Secondary;
-    v_Local = a_Position;
-    gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
-}
-)";
-
-const char* MESH_FRAGMENT = R"(
-in vec3 v_Normal;
-in vec4 v_Color;
-in vec4 v_Secondary;
-in vec3 v_Local;
-uniform mat4 u_Model;
-uniform int u_Mode;
-uniform int u_RawColors;
-uniform vec4 u_Color;
-uniform vec3 u_ToLight;
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform float u_Cutoff;
-uniform vec4 u_DirtColor;
-uniform float u_NoiseScale;
-uniform float u_Time;
-uniform float u_ScrollSpeed;
-uniform vec3 u_CameraPosition;
-uniform vec4 u_FogColor;
-uniform vec2 u_FogRange;
-uniform float u_FogOffset;
-out vec4 o_Color;
-
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-float Noise(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
-                   mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
-                   mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
-}
-float Fbm(vec3 p) {
-    return 0.5 * Noise(p) + 0.3 * Noise(p * 2.03 + 7.1) + 0.2 * Noise(p * 4.01 + 3.7);
-}
-
-vec4 Water(vec3 n, vec3 world) {
-    vec3 toCamera = normalize(u_CameraPosition - world);
-    float rim = 1.0 - abs(dot(n, toCamera));
-    // World distance along the mesh's own +Z: the water's bands keep their spacing however it is stretched.
-    float along = length(mat3(u_Model) * vec3(0.0, 0.0, v_Local.z));
-    float phase = along * 1.4 - u_Time * u_ScrollSpeed;
-    float bands = smoothstep(0.55, 1.0, 0.5 + 0.5 * sin(phase * 6.2831853));
-    float ripples = 0.5 + 0.5 * sin(phase * 17.0 + v_Local.x * 40.0);
-    vec3 color = mix(u_Color.rgb, vec3(1.0), 0.45 * bands + 0.15 * ripples + 0.35 * rim);
-    float alpha = u_Color.a * (0.55 + 0.45 * rim) + 0.25 * bands;
-    return vec4(color * (u_Ambient + u_LightColor * 0.6), clamp(alpha, 0.0, 1.0));
-}
-
-vec4 SoftShadow() {
-    float r = length(v_Local.xz) * 2.0;
-    float fade = 1.0 - smoothstep(0.15, 1.0, r);
-    return vec4(u_Color.rgb, u_Color.a * fade * fade);
-}
-
-void main() {
-    if (u_Mode == 4) {
-        o_Color = SoftShadow();
-        return;
-    }
-    // Dissolve: only the part of the surface whose noise is below the cut-off shows.
-    if (u_Cutoff < 1.0 && Noise(v_Local * 9.0) >= u_Cutoff)
-        discard;
-    vec4 albedo = v_Color * u_Color;
-    if (u_Mode == 1 && u_RawColors == 0) {
-        // Red is dirt, green is clean: noisy brown grime over the vertex's clean albedo.
-        vec3 p = v_Local * u_NoiseScale;
-        float n = Fbm(p);
-        float dirt = clamp(v_Color.r, 0.0, 1.0);
-        float cover = smoothstep(0.2, 0.8, dirt + (n - 0.5) * 0.5);
-        vec3 grime = u_DirtColor.rgb * (0.55 + 0.7 * n);
-        albedo = vec4(mix(v_Secondary.rgb * u_Color.rgb, grime, cover), u_Color.a);
-    }
-    vec3 n = normalize(v_Normal);
-    if (!gl_FrontFacing)
-        n = -n;
-    // The world position comes from the local one here rather than as a varying of its own: every
-    // varying adds to what a software rasteriser stores per binned triangle.
-    vec3 world = (u_Model * vec4(v_Local, 1.0)).xyz;
-    vec4 color = u_Mode == 3 ? Water(n, world) : albedo;
-    if (u_Mode == 0 || u_Mode == 1)
-        color.rgb *= u_Ambient + u_LightColor * max(dot(n, u_ToLight), 0.0);
-    if (u_FogRange.y > u_FogRange.x) {
-        float fog = smoothstep(u_FogRange.x, u_FogRange.y, distance(world, u_CameraPosition) - u_FogOffset);
-        color.rgb = mix(color.rgb, u_FogColor.rgb, fog);
-    }
-    o_Color = color;
-}
-)";
-
-// A full-screen triangle; the gradient follows the height of the view direction.
-const char* SKY_VERTEX = R"(
-uniform mat4 u_InverseViewProjection;
-out vec3 v_Near;
-out vec3 v_Far;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 nearPoint = u_InverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 farPoint = u_InverseViewProjection * vec4(p, 1.0, 1.0);
-    v_Near = nearPoint.xyz / nearPoint.w;
-    v_Far = farPoint.xyz / farPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* SKY_FRAGMENT = R"(
-in vec3 v_Near;
-in vec3 v_Far;
-uniform vec4 u_Top;
-uniform vec4 u_Horizon;
-uniform vec4 u_Bottom;
-out vec4 o_Color;
-void main() {
-    float e = normalize(v_Far - v_Near).y;
-    o_Color = e >= 0.0 ? mix(u_Horizon, u_Top, pow(e, 0.6)) : mix(u_Horizon, u_Bottom, pow(-e, 0.5));
-}
-)";
-
-const char* PARTICLE_VERTEX = R"(
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec4 a_Color;
-layout(location = 2) in vec3 a_Corner;
-uniform mat4 u_ViewProjection;
-out vec4 v_Color;
-out vec3 v_Corner;
-void main() {
-    v_Color = a_Color;
-    v_Corner = a_Corner;
-    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
-}
-)";
-
-const char* PARTICLE_FRAGMENT = R"(
-in vec4 v_Color;
-in vec3 v_Corner;
-out vec4 o_Color;
-void main() {
-    float alpha = v_Color.a;
-    if (v_Corner.z > 0.5)
-        alpha *= 1.0 - smoothstep(0.45, 1.0, length(v_Corner.xy)); // soft-edged discs
-    if (alpha <= 0.003)
-        discard;
-    o_Color = vec4(v_Color.rgb, alpha);
-}
-)";
 
 void SetMatrix(Shader& shader, const char* name, const glm::mat4& m) {
     glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
@@ -227,12 +59,35 @@ int ModeOf(ShaderKind kind) {
     return MODE_LIT;
 }
 
+double RealSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
+RenderQuality RenderQuality::Read(const Settings& settings) {
+    RenderQuality quality;
+    const std::string antiAliasing = settings.String("render.antiAliasing", "fxaa");
+    if (antiAliasing == "msaa")
+        quality.antiAliasing = AntiAliasing::Msaa;
+    else if (antiAliasing == "fxaa")
+        quality.antiAliasing = AntiAliasing::Fxaa;
+    else if (antiAliasing == "none")
+        quality.antiAliasing = AntiAliasing::None;
+    else
+        throw SettingsError(settings.File().string() +
+                            ": field 'render.antiAliasing' must be \"msaa\", \"fxaa\" or \"none\"");
+    quality.adaptiveScale = settings.Bool("render.adaptiveScale", quality.adaptiveScale);
+    quality.cullSolidBackFaces = settings.Bool("render.cullSolidBackFaces", quality.cullSolidBackFaces);
+    return quality;
+}
+
 Renderer::Renderer()
-    : m_MeshShader(std::make_unique<Shader>("mesh", MESH_VERTEX, MESH_FRAGMENT)),
-      m_SkyShader(std::make_unique<Shader>("sky", SKY_VERTEX, SKY_FRAGMENT)),
-      m_ParticleShader(std::make_unique<Shader>("particles", PARTICLE_VERTEX, PARTICLE_FRAGMENT)) {}
+    : m_MeshShader(std::make_unique<Shader>("mesh", ShaderSources::MESH_VERT, ShaderSources::MESH_FRAG)),
+      m_SkyShader(std::make_unique<Shader>("sky", ShaderSources::SKY_VERT, ShaderSources::SKY_FRAG)),
+      m_ParticleShader(
+          std::make_unique<Shader>("particles", ShaderSources::PARTICLE_VERT, ShaderSources::PARTICLE_FRAG)),
+      m_PostShader(std::make_unique<Shader>("post", ShaderSources::POST_VERT, ShaderSources::POST_FRAG)) {}
 
 Renderer::~Renderer() {
     ReleaseGpu();
@@ -244,7 +99,14 @@ void Renderer::ReleaseGpu() {
         glDeleteBuffers(2, buffers);
         const GLuint arrays[] = {m_EmptyVao, m_ParticleVao};
         glDeleteVertexArrays(2, arrays);
+        if (m_SceneFramebuffer != 0) {
+            glDeleteFramebuffers(1, &m_SceneFramebuffer);
+            glDeleteTextures(1, &m_SceneColor);
+            glDeleteRenderbuffers(1, &m_SceneDepth);
+        }
     }
+    m_SceneFramebuffer = m_SceneColor = m_SceneDepth = 0;
+    m_SceneWidth = m_SceneHeight = 0;
     m_ParticleVertices = m_ParticleIndices = m_EmptyVao = m_ParticleVao = 0;
     m_ParticleIndexCapacity = 0;
 }
@@ -267,9 +129,31 @@ void Renderer::Render(Runtime& runtime) {
     if (camera == nullptr)
         return; // nothing to see through: the host's clear colour stays
 
-    glViewport(0, 0, camera->PixelWidth(), camera->PixelHeight());
-    if (GpuContext::IsDesktop())
-        glEnable(GL_MULTISAMPLE); // ES multisamples whenever the surface has samples
+    const int width = camera->PixelWidth(), height = camera->PixelHeight();
+    // On a virtual clock every frame is drawn alike; on the real one the scale follows the frame time.
+    const bool adaptive = m_Quality.antiAliasing != AntiAliasing::Msaa && m_Quality.adaptiveScale &&
+                          dynamic_cast<const VirtualClock*>(&runtime.Clock()) == nullptr;
+    const double now = RealSeconds();
+    if (adaptive && m_LastRenderSeconds >= 0)
+        AdaptScale(now - m_LastRenderSeconds);
+    m_LastRenderSeconds = now;
+    if (!adaptive)
+        m_Scale = 1;
+    m_Stats.scale = m_Scale;
+    // Multisampling draws straight onto the screen; otherwise the scene goes through a picture of its own.
+    const bool offscreen = m_Quality.antiAliasing != AntiAliasing::Msaa;
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * m_Scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * m_Scale)));
+    if (offscreen)
+        BindSceneTarget(sceneWidth, sceneHeight);
+    else
+        glViewport(0, 0, width, height);
+    if (GpuContext::IsDesktop()) {
+        if (offscreen)
+            glDisable(GL_MULTISAMPLE);
+        else
+            glEnable(GL_MULTISAMPLE); // ES multisamples whenever the surface has samples
+    }
     switch (camera->ClearMode()) {
     case CameraClear::SolidColor: {
         const glm::vec4& c = camera->Background();
@@ -287,6 +171,8 @@ void Renderer::Render(Runtime& runtime) {
     }
     DrawMeshes(runtime, *camera);
     DrawParticles(runtime, *camera);
+    if (offscreen)
+        PresentSceneTarget(width, height);
     ++m_Stats.frames;
 
     // Leave the state the UI pass expects.
@@ -296,6 +182,75 @@ void Renderer::Render(Runtime& runtime) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+}
+
+float Renderer::AdaptScale(double frameSeconds) {
+    constexpr double SMOOTHING = 0.1; // the share of a new frame in the smoothed time
+    m_SmoothedFrameSeconds = m_FramesAtScale == 0 ? frameSeconds
+                                                  : m_SmoothedFrameSeconds + (frameSeconds - m_SmoothedFrameSeconds) * SMOOTHING;
+    if (++m_FramesAtScale < SCALE_SETTLE_FRAMES)
+        return m_Scale;
+    float next = m_Scale;
+    if (m_SmoothedFrameSeconds > SLOW_SECONDS)
+        next = std::max(MIN_SCALE, m_Scale - SCALE_STEP);
+    else if (m_SmoothedFrameSeconds < FAST_SECONDS)
+        next = std::min(1.0f, m_Scale + SCALE_STEP);
+    if (next != m_Scale) {
+        Log("Render scale " + std::to_string(next).substr(0, 5) + " (frames took " +
+            std::to_string(m_SmoothedFrameSeconds * 1000.0).substr(0, 5) + " ms)");
+        m_Scale = next;
+        m_FramesAtScale = 0;
+    }
+    return m_Scale;
+}
+
+void Renderer::BindSceneTarget(int width, int height) {
+    if (m_SceneFramebuffer == 0) {
+        glGenFramebuffers(1, &m_SceneFramebuffer);
+        glGenTextures(1, &m_SceneColor);
+        glGenRenderbuffers(1, &m_SceneDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFramebuffer);
+    if (width != m_SceneWidth || height != m_SceneHeight) {
+        m_SceneWidth = width;
+        m_SceneHeight = height;
+        glBindTexture(GL_TEXTURE_2D, m_SceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Linear, so a smaller picture scales up smoothly.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_SceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_SceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            LogError("Renderer: the scene's offscreen picture is incomplete");
+    }
+    glViewport(0, 0, width, height);
+}
+
+void Renderer::PresentSceneTarget(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (!m_PostShader->Use())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_SceneColor);
+    glUniform1i(m_PostShader->Uniform("u_Scene"), 0);
+    glUniform2f(m_PostShader->Uniform("u_Texel"), 1.0f / static_cast<float>(m_SceneWidth),
+                1.0f / static_cast<float>(m_SceneHeight));
+    glUniform1i(m_PostShader->Uniform("u_Smooth"), m_Quality.antiAliasing == AntiAliasing::Fxaa ? 1 : 0);
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Renderer::DrawSky(const Camera& camera) {
@@ -381,11 +336,15 @@ void Renderer::DrawMesh(Shader& shader, MeshRenderer& renderer) {
     glUniform1i(shader.Uniform("u_Mode"), ModeOf(material.Shader()));
     SetVec4(shader, "u_Color", material.Color());
     // Without a cut-off the whole surface shows.
-    glUniform1f(shader.Uniform("u_Cutoff"), material.GetFloat(cutoffId, 2.0f));
+    const float cutoff = material.GetFloat(cutoffId, 2.0f);
+    glUniform1f(shader.Uniform("u_Cutoff"), cutoff);
     SetVec4(shader, "u_DirtColor", material.GetVector(dirtId, Material::DEFAULT_DIRT_COLOR));
     glUniform1f(shader.Uniform("u_NoiseScale"), material.GetFloat(noiseScaleId, 6.0f));
     glUniform1f(shader.Uniform("u_ScrollSpeed"), material.GetFloat(scrollSpeedId, 0.0f));
-    if (material.CullBackFaces())
+    // A closed opaque object's back faces lie behind its front ones: skipping them halves a software
+    // rasteriser's triangles. Not for see-through ones, nor while a dissolve opens holes to the inside.
+    const bool solid = !material.IsTranslucent() && cutoff >= 1.0f && mesh->IsClosed();
+    if (material.CullBackFaces() || (m_Quality.cullSolidBackFaces && solid))
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);

@@ -161,6 +161,44 @@ TEST_P(RenderGuiTest, DrawsVertexColoursParticlesAndTheBackground) {
     EXPECT_GT(png->At(118, 160).g, 120);
 }
 
+// Every anti-aliasing draws the same scene: multisampled onto the screen, or through the scene's own picture
+// with or without the smoothing pass; the adaptive scale keeps its full size on the test's virtual clock.
+TEST_P(RenderGuiTest, EveryAntiAliasingShowsTheSameColoursAwayFromEdges) {
+    Open();
+    const glm::vec4 background{0.1f, 0.2f, 0.6f, 1};
+    host->GetRuntime().RegisterScene(0, {"Render", nullptr, [&](Engine::Scene& s, std::any&) {
+                                             Engine::Camera& camera = AddCamera(s);
+                                             camera.SetClearMode(Engine::CameraClear::SolidColor);
+                                             camera.SetBackground(background);
+                                             s.CreateObject("Quad").AddComponent<Engine::MeshRenderer>(
+                                                 RedGreenQuad(), std::make_shared<Engine::Material>());
+                                         }});
+    host->GetRuntime().LoadSceneNow(0);
+    for (Engine::AntiAliasing aa : {Engine::AntiAliasing::Msaa, Engine::AntiAliasing::Fxaa, Engine::AntiAliasing::None}) {
+        SCOPED_TRACE(static_cast<int>(aa));
+        Engine::RenderQuality quality;
+        quality.antiAliasing = aa;
+        renderer->SetQuality(quality);
+        auto png = Frame("aa.png");
+        EXPECT_EQ(renderer->Stats().scale, 1.0f);
+        const Rgb left = png->At(62, 160), right = png->At(118, 160), bg = png->At(5, 5);
+        EXPECT_GT(left.r, 120);
+        EXPECT_LT(left.g, 40);
+        EXPECT_GT(right.g, 120);
+        EXPECT_LT(right.r, 40);
+        EXPECT_NEAR(bg.b, background.b * 255, 2);
+        // Across the quad's outer edge the smoothing pass leaves a blend of the two sides.
+        if (aa == Engine::AntiAliasing::Fxaa) {
+            bool blended = false;
+            for (int x = 25; x < 45 && !blended; ++x) {
+                const Rgb p = png->At(x, 160);
+                blended = p.r > 30 && p.r < 200;
+            }
+            EXPECT_TRUE(blended);
+        }
+    }
+}
+
 TEST_P(RenderGuiTest, SkyAboveTheGroundBelow) {
     Open();
     const glm::vec4 grass{0.25f, 0.6f, 0.2f, 1};

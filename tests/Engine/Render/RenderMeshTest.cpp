@@ -185,6 +185,42 @@ TEST(PrimitivesTest, QuadFacesACameraLookingAlongForward) {
     EXPECT_EQ(quad->GetBounds().Size(), glm::vec3(1, 1, 0));
 }
 
+// Closed solids are drawn without their back faces: a mesh with a hole must never count as one.
+TEST(MeshTest, ClosedOnlyWhenEveryEdgeJoinsTwoTriangles) {
+    auto withoutLastTriangle = [](std::shared_ptr<Engine::Mesh> mesh) {
+        std::vector<uint32_t> indices = mesh->Indices();
+        indices.resize(indices.size() - 3);
+        mesh->SetIndices(indices);
+        return mesh;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Engine::Mesh>()> make;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"empty", [] { return std::make_shared<Engine::Mesh>(); }, false},
+        {"quad", [] { return Engine::Primitives::Quad(1, 1, 3); }, false},
+        // Its faces have vertices of their own (split normals): equal positions join them.
+        {"cube", [] { return Engine::Primitives::Cube(1, 2); }, true},
+        // Its seam meets where sine and cosine come round to the start again.
+        {"sphere", [] { return Engine::Primitives::Sphere(1, 12, 8); }, true},
+        {"cube less a triangle", [&] { return withoutLastTriangle(Engine::Primitives::Cube(1, 2)); }, false},
+        {"sphere less a triangle", [&] { return withoutLastTriangle(Engine::Primitives::Sphere(1, 12, 8)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = c.make();
+        EXPECT_EQ(mesh->IsClosed(), c.closed);
+        EXPECT_EQ(Engine::Mesh(*mesh).IsClosed(), c.closed); // a copy keeps the answer
+    }
+    // A change of geometry asks again.
+    auto cube = Engine::Primitives::Cube(1, 1);
+    ASSERT_TRUE(cube->IsClosed());
+    withoutLastTriangle(cube);
+    EXPECT_FALSE(cube->IsClosed());
+}
+
 class SharedAssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
