@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,7 +130,7 @@ void WholeFile::Write(const std::filesystem::path& file, std::string_view bytes)
     if (target.empty())
         target = file;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / fmt::format(".{}.XXXXXX", target.filename().string())).string();
     Descriptor fd(::mkstemp(temporary.data()));
     if (fd.Get() < 0)
         ThrowErrno(WRITE, errno);
