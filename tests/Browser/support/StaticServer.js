@@ -14,11 +14,16 @@ const TYPES = {
   ".png": "image/png",
 };
 
-// Serves `root` on a free port; resolves to { url, close }.
-function serve(root) {
+// Serves `root` on a free port, and answers the paths in `routes` with their handlers (request,
+// response); resolves to { url, close }. Closing ends every connection, answered or not.
+function serve(root, routes = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    if (Object.hasOwn(routes, pathname)) {
+      routes[pathname](request, response);
+      return;
+    }
     const file = path.resolve(base, "." + (pathname.endsWith("/") ? pathname + "index.html" : pathname));
     // Nothing outside the served folder, whatever the address says.
     if (file !== base && !file.startsWith(base + path.sep)) {
@@ -41,7 +46,11 @@ function serve(root) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) });
+      const close = () => new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      resolve({ url: `http://127.0.0.1:${port}/`, close });
     });
   });
 }
