@@ -10,6 +10,9 @@
 #include "Framework/Controllers.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
+#include "Game/GunShop.h"
+#include "Game/LevelRewards.h"
+#include "Game/Wallet.h"
 #include "Game/UIManager.h"
 #include "Sdk/MediationSdk.h"
 #include "Services/ServicesController.h"
@@ -60,10 +63,13 @@ std::string LevelReport::Line(LevelLineForm form) const {
         return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " + std::to_string(stars) +
                " stars, perfect " + (perfect.empty() ? "none" : perfect) + ", interstitial " +
                (interstitialShown ? "shown" : "not shown");
-    return "level " + std::to_string(level) + " " + objectName + ": cleaned in " + time + " s, " +
-           std::to_string(stars) + (stars == 1 ? " star, " : " stars, ") +
-           (perfect.empty() ? "no perfect score" : "perfect score " + perfect) + ", " +
-           (interstitialShown ? "interstitial shown" : "no interstitial");
+    std::string line = "level " + std::to_string(level) + " " + objectName + ": cleaned in " + time + " s, " +
+                       std::to_string(stars) + (stars == 1 ? " star, " : " stars, ") +
+                       (perfect.empty() ? "no perfect score" : "perfect score " + perfect) + ", " +
+                       (interstitialShown ? "interstitial shown" : "no interstitial");
+    if (coins >= 0)
+        line += ", " + std::to_string(coins) + (coins == 1 ? " coin" : " coins") + (coinsTripled ? " tripled" : "");
+    return line;
 }
 
 std::string AutoPlayer::GaveUpLine() const {
@@ -242,20 +248,89 @@ void AutoPlayer::Wait(const Engine::Runtime& runtime, bool waiting) {
     m_Report.longestWaitSeconds = std::max(m_Report.longestWaitSeconds, now - m_WaitingSince);
 }
 
+void AutoPlayer::Press(Engine::Runtime& runtime, Engine::SceneObject* button, bool endsResult) {
+    const auto* rect = button != nullptr ? button->GetComponent<Engine::UIRect>() : nullptr;
+    if (rect == nullptr)
+        return;
+    const Engine::Rect area = rect->ScreenRect();
+    runtime.GetInput().PressPointer({area.x + area.width / 2, area.y + area.height / 2});
+    m_PressFrames = 1;
+    m_PressEndsResult = endsResult;
+}
+
+bool AutoPlayer::TakeOffer(Engine::Runtime& runtime) {
+    auto* rewards = runtime.FindComponent<LevelRewards>();
+    if (!m_TakeRewards || rewards == nullptr)
+        return false;
+    if (rewards->OfferState() == LevelRewards::Offer::Watching)
+        return true; // the ad is on its way
+    if (m_OfferPressed || rewards->OfferState() != LevelRewards::Offer::Offered)
+        return false;
+    m_OfferPressed = true; // once: an ad that was not there leaves the offer to the next level
+    Press(runtime, rewards->offerButton.Get(), false);
+    return true;
+}
+
+bool AutoPlayer::Shop(Engine::Runtime& runtime) {
+    auto* shop = runtime.FindComponent<GunShop>();
+    if (!m_BuyGuns || m_ShopDone || shop == nullptr)
+        return false;
+    // The cheapest gun not owned that the coins pay for.
+    int pick = -1;
+    const auto guns = WaterGuns::All();
+    for (size_t i = 0; i < guns.size(); ++i)
+        if (!WaterGuns::Owns(shop->Locker(), guns[i].id) && Wallet::CanSpend(guns[i].price) &&
+            (pick < 0 || guns[i].price < guns[static_cast<size_t>(pick)].price))
+            pick = static_cast<int>(i);
+    Engine::SceneObject* panel = shop->panel.Get();
+    if (!shop->IsOpen()) {
+        if (pick < 0) {
+            m_ShopDone = true;
+            return false;
+        }
+        UIManager* ui = runtime.FindComponent<UIManager>();
+        Engine::SceneObject* result = ui != nullptr ? ui->gameOverPanel.Get() : nullptr;
+        Press(runtime, result != nullptr ? FindDescendant(*result, "GunsButton") : nullptr, false);
+    } else if (pick >= 0 && static_cast<size_t>(pick) < shop->rows.size()) {
+        Engine::UIButton* button = shop->rows[static_cast<size_t>(pick)].button.Get();
+        Press(runtime, button != nullptr ? &button->Object() : nullptr, false);
+    } else {
+        Engine::SceneObject* card = panel != nullptr ? panel->FindChild("Card") : nullptr;
+        Press(runtime, card != nullptr ? card->FindChild("CloseButton") : nullptr, false);
+        m_ShopDone = true;
+    }
+    if (m_PressFrames == 0)
+        m_ShopDone = true; // a button is missing: the shop is left alone
+    return m_PressFrames > 0;
+}
+
 void AutoPlayer::Result(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
     if (m_PressFrames > 0) { // the press went down last frame: lift it over the button
         input.ReleasePointer(input.PointerPosition());
         m_PressFrames = 0;
-        m_Phase = Phase::Waiting;
+        if (m_PressEndsResult) {
+            m_Phase = Phase::Waiting;
+            m_ResultSeen = m_OfferPressed = m_ShopDone = false;
+        }
         return;
     }
     if (runtime.GetTime().GameTime() - m_ResultSince < RESULT_WAIT_SECONDS)
         return;
     UIManager* ui = runtime.FindComponent<UIManager>();
-    if (Engine::SceneObject* perfect = ui->perfectScore.Get(); perfect != nullptr && perfect->ActiveSelf())
-        m_Report.perfectPercent = static_cast<int>(ui->PerfectClean() * 100.0f);
-    m_Report.interstitialShown = LastFullAdsTime() != m_LastFullAdsTime;
+    if (!m_ResultSeen) {
+        m_ResultSeen = true;
+        if (Engine::SceneObject* perfect = ui->perfectScore.Get(); perfect != nullptr && perfect->ActiveSelf())
+            m_Report.perfectPercent = static_cast<int>(ui->PerfectClean() * 100.0f);
+        // Noted before any rewarded ad, which restarts the same gap.
+        m_Report.interstitialShown = LastFullAdsTime() != m_LastFullAdsTime;
+    }
+    if (TakeOffer(runtime) || Shop(runtime))
+        return;
+    if (auto* rewards = runtime.FindComponent<LevelRewards>()) {
+        m_Report.coins = rewards->ResultCoins();
+        m_Report.coinsTripled = rewards->OfferState() == LevelRewards::Offer::Granted;
+    }
     std::fprintf(m_Out, "%s\n", m_Report.Line(m_Form).c_str());
     std::fflush(m_Out);
     m_Reports.push_back(m_Report);
@@ -266,12 +341,7 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
         return;
     }
     Engine::SceneObject* panel = ui->gameOverPanel.Get();
-    Engine::SceneObject* button = panel != nullptr ? FindDescendant(*panel, "NextLevelButton") : nullptr;
-    if (button == nullptr)
-        return;
-    const Engine::Rect rect = button->GetComponent<Engine::UIRect>()->ScreenRect();
-    input.PressPointer({rect.x + rect.width / 2, rect.y + rect.height / 2});
-    m_PressFrames = 1;
+    Press(runtime, panel != nullptr ? FindDescendant(*panel, "NextLevelButton") : nullptr, true);
 }
 
 } // namespace App

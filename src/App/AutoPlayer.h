@@ -13,7 +13,8 @@
 
 namespace Engine {
 class Runtime;
-}
+class SceneObject;
+} // namespace Engine
 
 namespace App {
 
@@ -30,6 +31,8 @@ struct LevelReport {
     bool interstitialShown = false;
     // The longest stretch of game time the player waited with nothing dirty in sight.
     double longestWaitSeconds = 0;
+    int coins = -1; // the level's coins on its result screen; -1: not known
+    bool coinsTripled = false;
 
     std::string Line(LevelLineForm form = LevelLineForm::Plain) const;
 };
@@ -54,6 +57,11 @@ public:
     int Played() const { return m_Played; }
     // One report per finished level, in order.
     const std::vector<LevelReport>& Reports() const { return m_Reports; }
+    // On the result screen, press the offer to triple the coins and watch its ad to the end (without this
+    // the player leaves the offer alone, so the lines of runs with and without stay comparable).
+    void TakeRewards(bool take) { m_TakeRewards = take; }
+    // On the result screen, open the gun shop and buy the cheapest gun the coins pay for (it is then in hand).
+    void BuyGuns(bool buy) { m_BuyGuns = buy; }
     // Called once, on the frame the last level's result screen is up (before its next-level press).
     void OnFinished(std::function<void()> action) { m_OnFinished = std::move(action); }
     // Called once, on the frame the first level's clean fraction reaches `fraction`.
@@ -70,6 +78,11 @@ private:
     bool PickTarget(Engine::Runtime& runtime);
     // A full-screen ad is up: closes it once it has played. True while one is up.
     bool CloseAd(Engine::Runtime& runtime);
+    // Presses `button` (a UI object) in the middle; the finger lifts on the next frame.
+    void Press(Engine::Runtime& runtime, Engine::SceneObject* button, bool endsResult);
+    // The result screen's extras, one press a frame; true while one is still to come.
+    bool TakeOffer(Engine::Runtime& runtime);
+    bool Shop(Engine::Runtime& runtime);
     // Counts the time with nothing dirty in sight towards the level's longest wait.
     void Wait(const Engine::Runtime& runtime, bool waiting);
 
@@ -97,6 +110,12 @@ private:
     double m_StrokeSeconds = 0; // game time of the current stroke
     double m_RestSeconds = 0;   // game time left before the next stroke
     int m_PressFrames = 0;
+    bool m_PressEndsResult = false;
+    bool m_TakeRewards = false;
+    bool m_BuyGuns = false;
+    bool m_ResultSeen = false; // the result has been looked at (its interstitial noted)
+    bool m_OfferPressed = false;
+    bool m_ShopDone = false;
     bool m_AdClosePressed = false;
     int m_Target = -1;
     double m_TargetSeconds = 0; // game time spent on the current target while it stays dirty

@@ -4,6 +4,7 @@
 #include "App/ExitCodes.h"
 #include "App/ExportLevelCommand.h"
 #include "Levels/LevelShapes.h"
+#include "App/PlayerRecordCommand.h"
 #include "App/SheetCommand.h"
 #include "App/SprayReach.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -88,6 +89,15 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_flag("--developer-panel", options.developerPanel,
                  "Open the developer panel once the game is up (with --screenshot: take it then and stop)")
         ->needs(editorFlag);
+    cli.add_flag("--take-rewards", options.takeRewards,
+                 "With --autoplay: take the result's x3 coins offer and watch its ad (else it is left alone)")
+        ->needs(autoplay);
+    cli.add_flag("--buy-guns", options.buyGuns,
+                 "With --autoplay: on each result, buy the cheapest water gun the coins pay for")
+        ->needs(autoplay);
+    cli.add_option("--open-screen", options.openScreen,
+                   "Open the gun shop or the settings once the game is up (with --screenshot: shoot it and stop)")
+        ->check(CLI::IsMember({"shop", "settings"}));
     std::string sheetSource;
     bool sheetSkipFirstLine = false;
     CLI::App* sheet = cli.add_subcommand("sheet", "Print the rows of a spreadsheet or CSV file as JSON");
@@ -105,6 +115,9 @@ int GameApp::Main(int argc, char** argv) {
     exportLevel->add_option("file", exportFile, "File to write, ending in .glb")
         ->required()
         ->check(CLI::Validator(glbFile, "FILE.glb"));
+    std::string recordDir;
+    CLI::App* record = cli.add_subcommand("player-record", "Print the stored coins and water guns of a data folder");
+    record->add_option("--data-dir", recordDir, "The data folder (default: the game's own)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -117,6 +130,8 @@ int GameApp::Main(int argc, char** argv) {
         options.seed = seed;
     if (sheet->parsed())
         return SheetCommand::Run(sheetSource, sheetSkipFirstLine);
+    if (record->parsed())
+        return PlayerRecordCommand::Run(recordDir);
     if (exportLevel->parsed())
         return ExportLevelCommand::Run(exportName, exportFile);
     return Run(options);

@@ -37,6 +37,11 @@ struct CommandLine {
     // setting's).
     int frameRate = 0;
     bool frameStats = false; // print the frame times' summary at the end of the run
+    bool takeRewards = false;    // the built-in player takes the result's ×3 offer and watches its ad
+    bool buyGuns = false;        // the built-in player buys the cheapest gun its coins pay for
+    // Opens this screen once the game is up ("shop" or "settings"; "": none); with --screenshot, shoots it
+    // and stops.
+    std::string openScreen;
 };
 
 class GameApp {

@@ -11,6 +11,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
+#include "Game/GunShop.h"
 #include "Modules/CheatCode.h"
 #include "Modules/GoogleSheetToCSV.h"
 #include "Sdk/FacebookSdk.h"
@@ -55,6 +56,20 @@ bool OpenDeveloperPanel(Engine::Runtime& runtime) {
         return false;
     panel->SetCheatCodeState(TavoModules::ShowCheatCodeState::ShowCheatCode);
     return true;
+}
+
+// Opens the gun shop or the settings once the game's first level is up; true once it is open.
+bool OpenScreen(Engine::Runtime& runtime, const std::string& screen) {
+    const GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || manager->TargetObject() == nullptr)
+        return false;
+    if (screen == "shop") {
+        auto* shop = runtime.FindComponent<GunShop>();
+        if (shop != nullptr)
+            shop->Open();
+        return shop != nullptr;
+    }
+    return false;
 }
 
 std::atomic<bool> s_StopRequested{false};
@@ -174,11 +189,15 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         if (!options.headless)
             session->m_Host.window.frameCap = options.frameRate;
     }
-    if (options.autoplay > 0)
+    if (options.autoplay > 0) {
         session->m_Player.emplace(options.autoplay,
                                   options.compactLevelLines ? LevelLineForm::Compact : LevelLineForm::Plain);
+        session->m_Player->TakeRewards(options.takeRewards);
+        session->m_Player->BuyGuns(options.buyGuns);
+    }
     // A headless run ends by itself: after 600 frames, or when its player or its panel shot is done.
-    const bool endsItself = session->m_Player || (options.developerPanel && !options.screenshot.empty());
+    const bool endsItself =
+        session->m_Player || ((options.developerPanel || !options.openScreen.empty()) && !options.screenshot.empty());
     session->m_FrameLimit = options.frames > 0 ? options.frames : (options.headless && !endsItself ? 600 : 0);
     return session;
 }
@@ -231,6 +250,8 @@ bool GameSession::Frame() {
     }
     if (m_Options.developerPanel && !m_PanelOpen)
         m_PanelOpen = OpenDeveloperPanel(runtime);
+    else if (!m_Options.openScreen.empty() && !m_PanelOpen)
+        m_PanelOpen = OpenScreen(runtime, m_Options.openScreen);
     else if (m_PanelOpen && ++m_PanelFrames == PANEL_SETTLE_FRAMES && !m_Options.screenshot.empty())
         m_Finishing = true;
     const bool last = m_Finishing || (m_FrameLimit > 0 && m_FrameCount == m_FrameLimit - 1);

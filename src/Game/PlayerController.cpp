@@ -167,9 +167,10 @@ void PlayerController::SetCameraLocalPosition(bool isDefault) {
 // A press starts with half a step in hand, so frame times that jitter about the step still give one step a
 // frame; the clock's longest frame bounds the steps a stalled frame catches up.
 int PlayerController::DueCleaningSteps() {
+    const double step = CLEANING_STEP_SECONDS / (flow > 0 ? flow : 1.0);
     m_StepTime += GetRuntime().GetTime().DeltaTime();
-    const int steps = static_cast<int>(std::floor(m_StepTime / CLEANING_STEP_SECONDS));
-    m_StepTime -= steps * CLEANING_STEP_SECONDS;
+    const int steps = static_cast<int>(std::floor(m_StepTime / step));
+    m_StepTime -= steps * step;
     return steps;
 }
 

@@ -55,6 +55,7 @@ public:
     Engine::Handle<Engine::SceneObject> aimUI;       // the aim marker on the screen overlay
     Engine::Handle<Engine::AudioSource> waterIdle;
     Engine::Handle<Engine::AudioSource> waterHit;
+    double flow = 1.0; // cleaning steps a second, times 1 / CLEANING_STEP_SECONDS (the chosen gun's)
 
     bool Perfect() const { return m_Perfect; }
     void SetPerfect(bool value);

@@ -10,15 +10,22 @@
 
 namespace App {
 
+// The painted parts' colours; the tank, its water and the trigger keep their own.
+struct WaterGunPaint {
+    glm::vec3 body{1.0f, 0.5f, 0.12f};
+    glm::vec3 trim{1.0f, 0.84f, 0.2f};
+    glm::vec3 nozzle{0.1f, 0.62f, 0.72f}; // the barrel, its pump and the grip
+};
+
 class WaterGunShape {
 public:
     // Where the water leaves the nozzle, in the gun's own units (the gun points along +Z).
     static constexpr glm::vec3 MUZZLE{0.0f, 0.05f, 0.66f};
 
     // The parts with their colours, the grip's top at the origin.
-    static MeshData Build();
+    static MeshData Build(const WaterGunPaint& paint = {});
     // The same as a mesh whose vertex colours are the parts' colours, for the lit shader.
-    static std::shared_ptr<Engine::Mesh> Mesh();
+    static std::shared_ptr<Engine::Mesh> Mesh(const WaterGunPaint& paint = {});
 };
 
 } // namespace App

@@ -252,7 +252,8 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     EXPECT_EQ(player.Played(), 1);
     EXPECT_EQ(lines.rfind("level 1 " + firstName + ": cleaned in ", 0), 0u) << lines;
     EXPECT_NE(lines.find(" s, 3 stars, "), std::string::npos) << lines;
-    EXPECT_NE(lines.find(", interstitial shown\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(", interstitial shown, "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" coins\n"), std::string::npos) << "the coins, not tripled: the offer is left alone" << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 }
 
@@ -408,6 +409,11 @@ TEST_P(LayoutTest, EveryPhoneKeepsTheBannerStripFreeAndTheObjectAndGunClearOfThe
         {"result header", Find(*ui.gameOverPanel.Get(), "Header")},
         {"perfect score", Find(*ui.gameOverPanel.Get(), "PerfectScore")},
         {"next level on the result", Find(*ui.gameOverPanel.Get(), "NextLevelButton")},
+        {"coin counter", Find(*ui.gameplayPanel.Get(), "CoinCounter")},
+        {"gun shop in play", Find(*ui.gameplayPanel.Get(), "GunsButton")},
+        {"gun shop on the result", Find(*ui.gameOverPanel.Get(), "GunsButton")},
+        {"the result's coins", Find(*ui.gameOverPanel.Get(), "Coins")},
+        {"triple coins offer", Find(*ui.gameOverPanel.Get(), "TripleCoinsButton")},
     };
     for (const auto& [name, element] : elements)
         ASSERT_NE(element, nullptr) << name;
