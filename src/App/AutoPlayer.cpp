@@ -289,8 +289,7 @@ bool AutoPlayer::Shop(Engine::Runtime& runtime) {
             return false;
         }
         UIManager* ui = runtime.FindComponent<UIManager>();
-        Engine::SceneObject* result = ui != nullptr ? ui->gameOverPanel.Get() : nullptr;
-        Press(runtime, result != nullptr ? FindDescendant(*result, "GunsButton") : nullptr, false);
+        Press(runtime, ui != nullptr ? FindDescendant(ui->Object(), "GunsButton") : nullptr, false);
     } else if (pick >= 0 && static_cast<size_t>(pick) < shop->rows.size()) {
         Engine::UIButton* button = shop->rows[static_cast<size_t>(pick)].button.Get();
         Press(runtime, button != nullptr ? &button->Object() : nullptr, false);

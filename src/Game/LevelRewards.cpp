@@ -112,7 +112,7 @@ void LevelRewards::OnFrame() {
         if (shown != m_Shown || m_CountTime == 0) {
             m_Shown = shown;
             if (Engine::UIText* text = resultCoins.Get())
-                text->SetText("+" + std::to_string(m_Shown) + (m_Offer == Offer::Granted ? "  x3!" : ""));
+                text->SetText("+" + std::to_string(m_Shown));
         }
     }
     if (const int gold = Wallet::Gold(); gold != m_HudShown)

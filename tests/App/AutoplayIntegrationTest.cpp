@@ -409,9 +409,7 @@ TEST_P(LayoutTest, EveryPhoneKeepsTheBannerStripFreeAndTheObjectAndGunClearOfThe
         {"result header", Find(*ui.gameOverPanel.Get(), "Header")},
         {"perfect score", Find(*ui.gameOverPanel.Get(), "PerfectScore")},
         {"next level on the result", Find(*ui.gameOverPanel.Get(), "NextLevelButton")},
-        {"coin counter", Find(*ui.gameplayPanel.Get(), "CoinCounter")},
-        {"gun shop in play", Find(*ui.gameplayPanel.Get(), "GunsButton")},
-        {"gun shop on the result", Find(*ui.gameOverPanel.Get(), "GunsButton")},
+        {"wallet and gun shop", Find(canvas, "GunsButton")},
         {"the result's coins", Find(*ui.gameOverPanel.Get(), "Coins")},
         {"triple coins offer", Find(*ui.gameOverPanel.Get(), "TripleCoinsButton")},
     };

@@ -124,8 +124,7 @@ TEST_F(LevelRewardsTest, TheOfferPaysOnlyForAWatchedAdOrASuccessfulFallback) {
         EXPECT_EQ(StoredRecords::Read(world.DataDir()).player.gold, gold);
         EXPECT_EQ(scene.rewards->OfferState(), c.paid ? LevelRewards::Offer::Granted : LevelRewards::Offer::Offered);
         EXPECT_EQ(scene.offerButton->ActiveSelf(), !c.paid) << "an unpaid offer stands for another try";
-        EXPECT_EQ(scene.resultCoins->Text(),
-                  "+" + std::to_string(c.paid ? 3 * coins : coins) + (c.paid ? "  x3!" : ""));
+        EXPECT_EQ(scene.resultCoins->Text(), "+" + std::to_string(c.paid ? 3 * coins : coins));
         EXPECT_EQ(Events(LevelRewards::GRANT_EVENT), grants + (c.paid ? 1 : 0));
     }
     EXPECT_EQ(Events(LevelRewards::WATCH_EVENT), 6);

@@ -190,9 +190,8 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     auto& perfectResult = UIBuilder::Text(perfectScore, "Value", "", Anchor{{0.74f, 0}, {1, 1}, {0.5f, 0.5f}},
                                           {0, 0}, {0, 0}, 64);
     perfectResult.SetAlignment(Engine::TextAnchor::MiddleLeft);
-    // At the row's left, so the offer to triple the coins fits beside it.
-    UIBuilder::Button(resultRow, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::BottomLeft(),
-                      {24, 36}, {420, 150}, 58);
+    UIBuilder::Button(resultRow, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON, Anchor::Bottom(),
+                      {-70, 36}, {500, 150}, 62);
 
     // The sound switch in the left corner of the HUD column over both faces (away from where a full-screen
     // ad puts its close button): the speaker icon shows whether sound is on.
@@ -221,7 +220,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     // The switch has moved onto the screen itself; the panel stays for what the screen's rules open and
     // close.
     settingsPanelHolder.SetActive(false);
-    RewardScreens::Build(layout, screen, gameplay, result, player);
+    RewardScreens::Build(layout, screen, result, header, player);
 
     // The HUD comes after the water gun in the scene, so its level-start handler runs after the gun's.
     auto& ui = root.AddComponent<UIManager>();

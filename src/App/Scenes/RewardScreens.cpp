@@ -105,37 +105,28 @@ void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
 
 } // namespace
 
-void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& gameplay, SceneObject& result,
+void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& result, SceneObject& card,
                           PlayerController& player) {
     Late<GunShop> shopLate;
     Late<LevelRewards> rewardsLate;
-    const auto openShop = shopLate.Call([](GunShop& s) { s.Open(); });
 
-    // During play: the wallet in the right corner of the HUD column, the shop's button in the button row
-    // right of the next-level button.
-    SceneObject& playColumn = RegionNode(layout, gameplay, "WalletCorner", Region::HudColumn);
-    auto& counter = UIBuilder::Plate(playColumn, "CoinCounter", COUNTER_PLATE, Anchor::TopRight(), {-24, -44},
-                                     {210, 110}, 55);
-    counter.SetRaycastTarget(false);
-    UIBuilder::Image(counter.Object(), "Coin", Engine::Texture2D::Circle(64), GOLD,
-                     Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {14, 0}, {60, 60})
+    // Over both faces, in the right corner of the HUD column: the wallet, a press on which opens the shop.
+    SceneObject& corner = RegionNode(layout, screen, "WalletCorner", Region::HudColumn);
+    auto& wallet = UIBuilder::Button(corner, "GunsButton", "", shopLate.Call([](GunShop& s) { s.Open(); }),
+                                     SHOP_BUTTON, Anchor::TopRight(), {-24, -24}, {230, BUTTON_HEIGHT});
+    UIBuilder::Image(wallet.Object(), "Coin", Engine::Texture2D::Circle(64), GOLD,
+                     Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {16, 12}, {58, 58})
         .SetRaycastTarget(false);
-    auto& hudCoins = UIBuilder::Text(counter.Object(), "Coins", "0", Anchor::Fill(), {36, 0}, {-84, 0}, 52, GOLD);
-    SceneObject& playRow = RegionNode(layout, gameplay, "ShopRow", Region::ButtonRow);
-    UIBuilder::Button(playRow, "GunsButton", "GUNS", openShop, SHOP_BUTTON, Anchor::BottomLeft(), {492, 36},
-                      {240, BUTTON_HEIGHT}, 56);
+    auto& hudCoins = UIBuilder::Text(wallet.Object(), "Coins", "0", Anchor{{0, 0.4f}, {1, 1}, {0.5f, 0.5f}},
+                                     {34, 0}, {-80, 0}, 54);
+    UIBuilder::Text(wallet.Object(), "Label", "GUNS", Anchor{{0, 0}, {1, 0.4f}, {0.5f, 0.5f}}, {0, 6}, {0, 0}, 36);
 
-    // The result: the level's coins and the shop's button in the corner row (the sound switch at its
-    // left), the offer to triple the coins beside the next-level button.
-    SceneObject& resultColumn = RegionNode(layout, result, "CoinsCorner", Region::HudColumn);
-    auto& resultCoins = UIBuilder::Text(resultColumn, "Coins", "+0", Anchor::TopLeft(), {198, -24},
-                                        {380, BUTTON_HEIGHT}, 80, GOLD);
-    UIBuilder::Button(resultColumn, "GunsButton", "GUNS", openShop, SHOP_BUTTON, Anchor::TopRight(), {-24, -24},
-                      {240, BUTTON_HEIGHT}, 56);
-    SceneObject& resultRow = RegionNode(layout, result, "OfferRow", Region::ButtonRow);
-    auto& offer = UIBuilder::Button(resultRow, "TripleCoinsButton", "x3 COINS",
+    // The result: the level's coins on the card right of the stars, the offer in the corner row.
+    auto& resultCoins = UIBuilder::Text(card, "Coins", "+0", Anchor::TopRight(), {-12, -224}, {150, 108}, 60, GOLD);
+    SceneObject& offerCorner = RegionNode(layout, result, "OfferCorner", Region::HudColumn);
+    auto& offer = UIBuilder::Button(offerCorner, "TripleCoinsButton", "x3 COINS",
                                     rewardsLate.Call([](LevelRewards& r) { r.TakeOffer(); }), OFFER_BUTTON,
-                                    Anchor::BottomLeft(), {468, 36}, {360, BUTTON_HEIGHT}, 58);
+                                    Anchor::TopLeft(), {198, -24}, {360, BUTTON_HEIGHT}, 58);
     offer.Object().SetActive(false);
 
     auto& shop = screen.AddComponent<GunShop>();
