@@ -7,7 +7,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Signal.h"
+#include "Engine/Base/Signal.h"
 #include "Engine/UI/UIText.h"
 
 #include <memory>
