@@ -29,26 +29,33 @@ void Cleaner::StartGame() {
         // Nothing to clean: drop the previous object's state rather than paint a mesh that is gone.
         Engine::LogError("Cleaner: the level object has no mesh");
         m_MeshObject.Reset();
-        m_Vertices.clear();
-        m_Colors.clear();
         return;
     }
     m_MeshObject = holder->Object().GetHandle();
-    m_Vertices = m_Mesh->Positions();
-    m_Colors.assign(m_Vertices.size(), DIRT_COLOR);
+    m_Mesh->SetAllColors(DIRT_COLOR);
     // A mesh that came without a tree (not made by the level preparation) gets one here.
     m_Tree = m_Mesh->PointTree();
     if (m_Tree == nullptr)
-        m_Tree = Engine::PointBlockTree::Build(m_Vertices);
+        m_Tree = Engine::PointBlockTree::Build(m_Mesh->Positions());
     m_Blocks.resize(m_Tree->BlockCount());
+    const auto& colors = m_Mesh->Colors();
     m_CleanCount = static_cast<size_t>(
-        std::count_if(m_Colors.begin(), m_Colors.end(), [](const glm::vec4& c) { return c.g > CLEAN_GREEN; }));
-    UpdateMesh();
+        std::count_if(colors.begin(), colors.end(), [](const glm::vec4& c) { return c.g > CLEAN_GREEN; }));
+}
+
+const std::vector<glm::vec3>& Cleaner::Vertices() const {
+    static const std::vector<glm::vec3> none;
+    return m_Mesh != nullptr ? m_Mesh->Positions() : none;
+}
+
+const std::vector<glm::vec4>& Cleaner::Colors() const {
+    static const std::vector<glm::vec4> none;
+    return m_Mesh != nullptr ? m_Mesh->Colors() : none;
 }
 
 void Cleaner::ColorVertecis(const glm::vec3& position) {
     Engine::SceneObject* object = m_MeshObject.Get();
-    if (object == nullptr || m_Vertices.empty())
+    if (object == nullptr || m_Mesh == nullptr || m_Mesh->VertexCount() == 0)
         return; // no object this level: no fraction to report (it would be 0 / 0)
 
     // The object's pose now, once per step, so a moving or turning object is cleaned where it is.
@@ -58,7 +65,7 @@ void Cleaner::ColorVertecis(const glm::vec3& position) {
     if (CleanAround(toWorld, position))
         PlayMud(position);
 
-    s_Clean = static_cast<float>(m_CleanCount) / static_cast<float>(m_Vertices.size());
+    s_Clean = static_cast<float>(m_CleanCount) / static_cast<float>(m_Mesh->VertexCount());
     m_OnClean.Raise(s_Clean);
     if (s_Clean >= WIN_FRACTION)
         if (GameManager* manager = GameManager::Instance())
@@ -75,31 +82,28 @@ bool Cleaner::CleanAround(const glm::mat4& toWorld, const glm::vec3& position) {
         found = blocks;
 
     CleaningKernel::Outcome outcome;
-    // Consecutive touched blocks make one run of colours for the mesh.
+    glm::vec4* colors = m_Mesh->WritableColors().data();
+    // Consecutive touched blocks make one run of colours to upload.
     CleaningKernel::Touched run;
     size_t runLastBlock = 0;
     auto flush = [this, &run] {
         if (!run.Empty())
-            m_Mesh->SetColors(static_cast<uint32_t>(run.first),
-                              std::span<const glm::vec4>(m_Colors.data() + run.first, run.end - run.first));
+            m_Mesh->MarkColorsChanged(static_cast<uint32_t>(run.first), static_cast<uint32_t>(run.end));
     };
-    const bool meshFits = m_Mesh != nullptr && m_Mesh->VertexCount() == m_Colors.size();
     for (size_t k = 0; k < found; ++k) {
         const size_t block = dense ? k : m_Blocks[k];
-        const CleaningKernel::Touched touched = CleaningKernel::Block(spray, *m_Tree, block, m_Colors.data(), outcome);
+        const CleaningKernel::Touched touched = CleaningKernel::Block(spray, *m_Tree, block, colors, outcome);
         if (touched.Empty())
             continue;
         if (!run.Empty() && block == runLastBlock + 1) {
             run.end = touched.end;
         } else {
-            if (meshFits)
-                flush();
+            flush();
             run = touched;
         }
         runLastBlock = block;
     }
-    if (meshFits)
-        flush();
+    flush();
     m_CleanCount = static_cast<size_t>(static_cast<ptrdiff_t>(m_CleanCount) + outcome.cleanChange);
     return outcome.mud;
 }
@@ -112,6 +116,6 @@ void Cleaner::PlayMud(const glm::vec3& position) {
 }
 
 void Cleaner::UpdateMesh() {
-    if (m_Mesh != nullptr && m_Mesh->VertexCount() == m_Colors.size())
-        m_Mesh->SetColors(std::span<const glm::vec4>(m_Colors));
+    if (m_Mesh != nullptr)
+        m_Mesh->MarkColorsChanged(0, static_cast<uint32_t>(m_Mesh->VertexCount()));
 }

@@ -2,7 +2,7 @@
 // (clean) around each spray hit; the clean fraction goes to the HUD and ends the level at nine tenths.
 // A step costs what the spray touches: a block tree over the mesh's own positions (built with the level)
 // picks the blocks of vertices that may be within reach, the clean count is kept as vertices change, and
-// only the touched runs of colours go to the mesh.
+// only the touched runs of the mesh's colours are marked for upload.
 #pragma once
 
 #include "Engine/Base/Signal.h"
@@ -50,11 +50,13 @@ public:
     void StartGame();
     // One cleaning step around the world-space hit point.
     void ColorVertecis(const glm::vec3& position);
-    // Writes all colours into the mesh.
+    // Marks every colour of the mesh for upload.
     void UpdateMesh();
 
-    const std::vector<glm::vec3>& Vertices() const { return m_Vertices; }
-    const std::vector<glm::vec4>& Colors() const { return m_Colors; }
+    // The current object's mesh positions and colours (its own space); empty without one. The step blends
+    // the mesh's own colours: there is no second array to keep in step.
+    const std::vector<glm::vec3>& Vertices() const;
+    const std::vector<glm::vec4>& Colors() const;
     const std::shared_ptr<Engine::Mesh>& GetMesh() const { return m_Mesh; }
     Engine::SceneObject* TaregtObject() const { return m_TaregtObject.Get(); }
 
@@ -74,13 +76,11 @@ private:
     static inline float s_Clean = 0;
 
     Engine::Signal<float> m_OnClean;
-    std::vector<glm::vec3> m_Vertices; // the mesh's own space, read once per level
-    std::vector<glm::vec4> m_Colors;
     std::shared_ptr<Engine::Mesh> m_Mesh;
     Engine::Handle<Engine::SceneObject> m_TaregtObject;
     // The object whose pose places the vertices: the one carrying the mesh.
     Engine::Handle<Engine::SceneObject> m_MeshObject;
-    std::shared_ptr<const Engine::PointBlockTree> m_Tree; // over m_Vertices
+    std::shared_ptr<const Engine::PointBlockTree> m_Tree; // over the mesh's positions
     std::vector<uint32_t> m_Blocks;                       // the tree's answer, sized once per level
     size_t m_CleanCount = 0;
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled

@@ -17,10 +17,18 @@ TEST_F(CleanerTest, StartPaintsEveryVertexRedInTheObjectsOwnMeshOnly) {
     ASSERT_EQ(scene.cleaner->Colors().size(), 5u);
     for (const glm::vec4& c : scene.cleaner->Colors())
         EXPECT_EQ(c, Cleaner::DIRT_COLOR);
-    EXPECT_EQ(ObjectMesh().Colors(), scene.cleaner->Colors());
+    // The cleaner's colours are the mesh's own array, not a copy kept beside it.
+    EXPECT_EQ(&ObjectMesh().Colors(), &scene.cleaner->Colors());
+    EXPECT_EQ(&ObjectMesh().Positions(), &scene.cleaner->Vertices());
     EXPECT_NE(&ObjectMesh(), sharedMesh.get());
-    scene.cleaner->ColorVertecis(glm::vec3(0));
-    EXPECT_EQ(ObjectMesh().Colors()[0], Cleaner::CLEAN_COLOR);
+    Engine::Mesh& mesh = *scene.cleaner->GetMesh();
+    mesh.TakeColorUpload();
+    scene.cleaner->ColorVertecis(glm::vec3(10, 0, 0));
+    EXPECT_EQ(ObjectMesh().Colors()[1], Cleaner::CLEAN_COLOR);
+    // Only the touched vertex goes to the GPU.
+    const Engine::IndexRanges upload = mesh.TakeColorUpload();
+    ASSERT_EQ(upload.Total(), 1u);
+    EXPECT_EQ(upload.begin()->first, 1u);
     // The template's mesh, shared by every later copy, stays as it was.
     for (const glm::vec4& c : sharedMesh->Colors())
         EXPECT_EQ(c, glm::vec4(1));

@@ -1,14 +1,36 @@
-// Uploads a mesh to GL buffers; colour changes go through glBufferSubData for the changed ranges only.
+// Uploads a mesh to GL buffers; colour changes go through glBufferSubData for the changed ranges only,
+// as four bytes a colour.
 #include "Engine/Render/GpuMesh.h"
 
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 #include "Engine/Render/Mesh.h"
 
-
+#include <cstring>
 #include <vector>
 
 namespace Engine {
+
+namespace {
+
+// A channel in [0, 1] to a byte, rounded; NaN and below 0 give 0, above 1 gives 255.
+uint32_t Byte(float c) {
+    const float clamped = c >= 0.0f ? (c <= 1.0f ? c : 1.0f) : 0.0f;
+    return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
+}
+
+} // namespace
+
+void GpuMesh::PackColors(const glm::vec4* colors, size_t count, std::vector<uint32_t>& out) {
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec4& c = colors[i];
+        // Bytes in memory order r, g, b, a, as GL reads GL_UNSIGNED_BYTE attributes.
+        const uint8_t bytes[4] = {static_cast<uint8_t>(Byte(c.r)), static_cast<uint8_t>(Byte(c.g)),
+                                  static_cast<uint8_t>(Byte(c.b)), static_cast<uint8_t>(Byte(c.a))};
+        std::memcpy(&out[i], bytes, 4);
+    }
+}
 
 GpuMesh::~GpuMesh() {
     Release();
@@ -38,7 +60,7 @@ size_t GpuMesh::Sync(Mesh& mesh) {
         m_Elements = buffers[3];
     }
     const size_t vertices = mesh.VertexCount();
-    constexpr size_t COLOR_SIZE = sizeof(glm::vec4);
+    constexpr size_t COLOR_SIZE = COLOR_BYTES;
     if (m_Version != mesh.GeometryVersion()) {
         m_Version = mesh.GeometryVersion();
         size_t sent = 0;
@@ -63,21 +85,23 @@ size_t GpuMesh::Sync(Mesh& mesh) {
 
         // Colours change while the game runs; the rest does not.
         glBindBuffer(GL_ARRAY_BUFFER, m_Colors);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * COLOR_SIZE), mesh.Colors().data(),
+        PackColors(mesh.Colors().data(), vertices, m_Packed);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * COLOR_SIZE), m_Packed.data(),
                      GL_DYNAMIC_DRAW);
         sent += vertices * COLOR_SIZE;
         glEnableVertexAttribArray(COLOR_ATTRIBUTE);
-        glVertexAttribPointer(COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribPointer(COLOR_ATTRIBUTE, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
         mesh.TakeColorUpload();
 
         m_HasSecondary = !mesh.SecondaryColors().empty();
         if (m_HasSecondary) {
             glBindBuffer(GL_ARRAY_BUFFER, m_Secondary);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * COLOR_SIZE),
-                         mesh.SecondaryColors().data(), GL_STATIC_DRAW);
+            PackColors(mesh.SecondaryColors().data(), vertices, m_Packed);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * COLOR_SIZE), m_Packed.data(),
+                         GL_STATIC_DRAW);
             sent += vertices * COLOR_SIZE;
             glEnableVertexAttribArray(SECONDARY_COLOR_ATTRIBUTE);
-            glVertexAttribPointer(SECONDARY_COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+            glVertexAttribPointer(SECONDARY_COLOR_ATTRIBUTE, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
         } else {
             glDisableVertexAttribArray(SECONDARY_COLOR_ATTRIBUTE);
         }
@@ -96,9 +120,11 @@ size_t GpuMesh::Sync(Mesh& mesh) {
     if (ranges.Empty())
         return 0;
     glBindBuffer(GL_ARRAY_BUFFER, m_Colors);
-    for (const IndexRange& range : ranges)
+    for (const IndexRange& range : ranges) {
+        PackColors(mesh.Colors().data() + range.first, range.count, m_Packed);
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first * COLOR_SIZE),
-                        static_cast<GLsizeiptr>(range.count * COLOR_SIZE), mesh.Colors().data() + range.first);
+                        static_cast<GLsizeiptr>(range.count * COLOR_SIZE), m_Packed.data());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return ranges.Total() * COLOR_SIZE;
 }

@@ -1,8 +1,12 @@
-// A mesh's GPU copy: vertex array, vertex buffers and index buffer, kept in step with the mesh.
+// A mesh's GPU copy: vertex array, vertex buffers (colours as four bytes each) and index buffer, kept in
+// step with the mesh.
 #pragma once
+
+#include <glm/glm.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -15,6 +19,8 @@ public:
     static constexpr unsigned NORMAL_ATTRIBUTE = 1;
     static constexpr unsigned COLOR_ATTRIBUTE = 2;
     static constexpr unsigned SECONDARY_COLOR_ATTRIBUTE = 3;
+    // A colour on the GPU: four bytes, read back as 0..1 (the mesh keeps floats for the cleaning's blend).
+    static constexpr size_t COLOR_BYTES = 4;
 
     GpuMesh() = default;
     ~GpuMesh();
@@ -26,6 +32,9 @@ public:
     size_t Sync(Mesh& mesh);
     // Draws the triangles with the vertex array bound. Needs a Sync first.
     void Draw() const;
+
+    // Colours as GL reads them: r, g, b, a bytes, each channel rounded from [0, 1] (clamped; NaN is 0).
+    static void PackColors(const glm::vec4* colors, size_t count, std::vector<uint32_t>& out);
 
 private:
     void Release();
@@ -39,6 +48,7 @@ private:
     unsigned m_Elements = 0;
     size_t m_IndexCount = 0;
     bool m_HasSecondary = false;
+    std::vector<uint32_t> m_Packed; // colours packed for an upload, kept to spare the allocations
 };
 
 } // namespace Engine

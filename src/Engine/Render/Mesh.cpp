@@ -132,6 +132,13 @@ void Mesh::SetAllColors(const glm::vec4& color) {
     m_ColorDirty.Include(0, static_cast<uint32_t>(m_Colors.size()));
 }
 
+void Mesh::MarkColorsChanged(uint32_t first, uint32_t end) {
+    if (end > m_Colors.size() || first > end)
+        throw std::out_of_range("mesh " + m_Name + ": colours marked past the last vertex");
+    if (first < end)
+        m_ColorDirty.Include(first, end);
+}
+
 IndexRanges Mesh::TakeColorUpload() {
     const IndexRanges ranges = m_ColorDirty;
     m_ColorDirty.Clear();

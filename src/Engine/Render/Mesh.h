@@ -64,6 +64,11 @@ public:
     void SetColors(uint32_t first, std::span<const glm::vec4> colors);
     void SetColor(uint32_t index, const glm::vec4& color);
     void SetAllColors(const glm::vec4& color);
+    // The colours themselves, for a writer that blends them in place (the cleaner's step keeps no copy of
+    // its own); it says what it wrote with MarkColorsChanged.
+    std::span<glm::vec4> WritableColors() { return m_Colors; }
+    // Vertices first .. end - 1 were written through WritableColors (std::out_of_range past the end).
+    void MarkColorsChanged(uint32_t first, uint32_t end);
 
     // Smooth normals: the area-weighted average of the faces around each vertex.
     void RecalculateNormals();

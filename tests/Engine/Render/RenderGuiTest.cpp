@@ -154,7 +154,7 @@ TEST_P(RenderGuiTest, DrawsVertexColoursParticlesAndTheBackground) {
     for (uint32_t i = 0; i < 4; ++i)
         mesh->SetColor(i, {0, 0, 1, 1});
     png = Frame("second.png");
-    EXPECT_EQ(renderer->Stats().bytesUploaded, 4 * sizeof(glm::vec4));
+    EXPECT_EQ(renderer->Stats().bytesUploaded, 4u * 4u); // four colours of four bytes
     const Rgb blue = png->At(62, 160);
     EXPECT_GT(blue.b, 120);
     EXPECT_LT(blue.r, 40);

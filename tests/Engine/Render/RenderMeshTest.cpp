@@ -1,6 +1,7 @@
 // Meshes: the changed-colour range an upload sends, validation, normals and winding of the built-in
 // shapes, and mesh and material assets shared until an object asks for its own instance.
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Render/GpuMesh.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -183,6 +185,19 @@ TEST(PrimitivesTest, QuadFacesACameraLookingAlongForward) {
     for (const glm::vec3& n : quad->Normals())
         EXPECT_EQ(n, glm::vec3(0, 0, -1));
     EXPECT_EQ(quad->GetBounds().Size(), glm::vec3(1, 1, 0));
+}
+
+TEST(MeshTest, ColoursGoToTheGpuAsRoundedBytesInChannelOrder) {
+    const std::vector<glm::vec4> colors = {{0, 1, 0.5f, 1},
+                                           {-0.5f, 2, std::nanf(""), 0.25f},
+                                           {1.0f / 255, 0.998f, 0.002f, 0.5f}};
+    std::vector<uint32_t> packed;
+    Engine::GpuMesh::PackColors(colors.data(), colors.size(), packed);
+    ASSERT_EQ(packed.size(), 3u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(packed.data());
+    const uint8_t expected[12] = {0, 255, 128, 255, 0, 255, 0, 64, 1, 254, 1, 128};
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(bytes[i], expected[i]) << "byte " << i;
 }
 
 // Closed solids are drawn without their back faces: a mesh with a hole must never count as one.
