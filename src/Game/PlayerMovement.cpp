@@ -5,7 +5,11 @@
 #include "Engine/Core/SceneObject.h"
 
 void PlayerMovement::OnFrame() {
+    if (!held)
+        TurnBy(rotationSpeed * GetRuntime().GetTime().DeltaTime());
+}
+
+void PlayerMovement::TurnBy(float degrees) {
     Engine::Transform& t = GetTransform();
-    const float step = rotationSpeed * GetRuntime().GetTime().DeltaTime();
-    t.SetLocalEulerAngles(t.LocalEulerAngles() + glm::vec3(0, step, 0));
+    t.SetLocalEulerAngles(t.LocalEulerAngles() + glm::vec3(0, degrees, 0));
 }

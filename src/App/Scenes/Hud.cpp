@@ -25,6 +25,7 @@
 #include "Game/ScreenLayout.h"
 #include "Game/SoundManager.h"
 #include "Game/Stars.h"
+#include "Game/TurntableDrag.h"
 #include "Game/UIManager.h"
 
 #include <cmath>
@@ -116,12 +117,22 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     // The play area under everything else: a finger down on it sprays.
     SceneObject& playArea = UIBuilder::Node(screen, "PlayArea", Anchor::Fill(), {0, 0}, {0, 0});
     auto& area = playArea.AddComponent<Engine::PlayArea>();
+    // A finger down beside the object turns its turntable instead.
     auto playerHandle = player.GetHandle<PlayerController>();
-    area.SetOnPointerDown([playerHandle] {
+    auto dragHandle = root.AddComponent<TurntableDrag>().GetHandle<TurntableDrag>();
+    Engine::Runtime* runtime = &scene.GetRuntime();
+    area.SetOnPointerDown([playerHandle, dragHandle, runtime] {
+        TurntableDrag* drag = dragHandle.Get();
+        if (drag != nullptr && drag->Begin(runtime->GetInput().PointerPosition()))
+            return;
         if (PlayerController* p = playerHandle.Get())
             p->FingerDown();
     });
-    area.SetOnPointerUp([playerHandle] {
+    area.SetOnPointerUp([playerHandle, dragHandle] {
+        if (TurntableDrag* drag = dragHandle.Get(); drag != nullptr && drag->Dragging()) {
+            drag->End();
+            return;
+        }
         if (PlayerController* p = playerHandle.Get())
             p->FingerUp();
     });

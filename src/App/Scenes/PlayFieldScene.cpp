@@ -15,10 +15,12 @@
 #include "Game/CameraFit.h"
 #include "Game/Cleaner.h"
 #include "Game/ContactShadow.h"
+#include "Game/DirtGlow.h"
 #include "Game/GameManager.h"
 #include "Game/GunRecoil.h"
 #include "Game/PlayerController.h"
 #include "Game/SoundEffects.h"
+#include "Game/WinWash.h"
 #include "Levels/WaterGunShape.h"
 
 namespace App {
@@ -148,6 +150,12 @@ void PlayFieldScene::Build(Engine::Scene& scene, const PreparedLevels& levels, G
     confettiObject.GetTransform().SetPosition({0, 5.5f, 0});
     auto& confetti =
         confettiObject.AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::Confetti());
+    // At the win the dirt left washes off in a sparkle; while play stalls, the dirt left glows.
+    SceneObject& washObject = effects.CreateChild("WashSparkle");
+    auto& washSparkle =
+        washObject.AddComponent<Engine::ParticleEffect>(Engine::ParticleSettings::DissolveSparkle());
+    washObject.AddComponent<WinWash>().sparkle = washSparkle.GetHandle<Engine::ParticleEffect>();
+    effects.AddComponent<DirtGlow>();
 
     auto idleClip = std::make_shared<const Engine::AudioClip>(Engine::AudioClip::WaterSpray());
     auto hitClip = std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Splash());

@@ -324,6 +324,8 @@ void Renderer::DrawMesh(Shader& shader, MeshRenderer& renderer) {
     static const int dirtId = Material::PropertyToId(Material::DIRT_COLOR);
     static const int noiseScaleId = Material::PropertyToId(Material::NOISE_SCALE);
     static const int scrollSpeedId = Material::PropertyToId(Material::SCROLL_SPEED);
+    static const int glowId = Material::PropertyToId(Material::GLOW);
+    static const int washId = Material::PropertyToId(Material::WASH);
     static const Material fallback;
     const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
     if (!mesh || mesh->Indices().empty())
@@ -341,6 +343,8 @@ void Renderer::DrawMesh(Shader& shader, MeshRenderer& renderer) {
     SetVec4(shader, "u_DirtColor", material.GetVector(dirtId, Material::DEFAULT_DIRT_COLOR));
     glUniform1f(shader.Uniform("u_NoiseScale"), material.GetFloat(noiseScaleId, 6.0f));
     glUniform1f(shader.Uniform("u_ScrollSpeed"), material.GetFloat(scrollSpeedId, 0.0f));
+    glUniform1f(shader.Uniform("u_Glow"), material.GetFloat(glowId, 0.0f));
+    glUniform1f(shader.Uniform("u_Wash"), material.GetFloat(washId, 0.0f));
     // A closed opaque object's back faces lie behind its front ones: skipping them halves a software
     // rasteriser's triangles. Not for see-through ones, nor while a dissolve opens holes to the inside.
     const bool solid = !material.IsTranslucent() && cutoff >= 1.0f && mesh->IsClosed();

@@ -15,6 +15,8 @@ uniform vec4 u_DirtColor;
 uniform float u_NoiseScale;
 uniform float u_Time;
 uniform float u_ScrollSpeed;
+uniform float u_Glow;
+uniform float u_Wash;
 uniform vec3 u_CameraPosition;
 uniform vec4 u_FogColor;
 uniform vec2 u_FogRange;
@@ -71,9 +73,9 @@ void main() {
         // Red is dirt, green is clean: noisy brown grime over the vertex's clean albedo.
         vec3 p = v_Local * u_NoiseScale;
         float n = Fbm(p);
-        float dirt = clamp(v_Color.r, 0.0, 1.0);
+        float dirt = clamp(v_Color.r, 0.0, 1.0) * (1.0 - u_Wash);
         float cover = smoothstep(0.2, 0.8, dirt + (n - 0.5) * 0.5);
-        vec3 grime = u_DirtColor.rgb * (0.55 + 0.7 * n);
+        vec3 grime = mix(u_DirtColor.rgb * (0.55 + 0.7 * n), vec3(1.0, 0.86, 0.35), u_Glow * 0.65);
         albedo = vec4(mix(v_Secondary.rgb * u_Color.rgb, grime, cover), u_Color.a);
     }
     vec3 n = normalize(v_Normal);
