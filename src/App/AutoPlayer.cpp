@@ -132,6 +132,8 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         m_Target = -1;
         m_Unreachable.clear();
         m_WaitingSince = -1;
+        if (m_Person)
+            m_Person->StartLevel(runtime);
     }
     if (m_Phase == Phase::Playing && m_OnProgress && m_Played == 0 && Cleaner::Clean() >= m_ProgressFraction &&
         runtime.FindComponent<Cleaner>() != nullptr && !runtime.FindComponent<Cleaner>()->Colors().empty()) {
@@ -185,6 +187,11 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
 }
 
 void AutoPlayer::Play(Engine::Runtime& runtime) {
+    if (m_Person) {
+        m_Person->Play(runtime);
+        Wait(runtime, m_Person->Waiting());
+        return;
+    }
     Engine::Input& input = runtime.GetInput();
     // The frame to come lasts about as long as the last one.
     const double frameSeconds = static_cast<double>(runtime.GetTime().DeltaTime());

@@ -3,6 +3,8 @@
 // host loop, it writes one line per finished level.
 #pragma once
 
+#include "App/PersonPlayer.h"
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -54,6 +56,8 @@ public:
     // "level 1 Still Duck: not cleared in 300 s of play, 62.3% clean"; empty unless GaveUp().
     std::string GaveUpLine() const;
     void SetLevelTimeCap(double seconds) { m_LevelTimeCap = seconds; }
+    // Plays as a person would, with a thumb (PersonPlayer), instead of aiming perfectly.
+    void PlayAsPerson(uint32_t seed) { m_Person.emplace(seed); }
     int Played() const { return m_Played; }
     // One report per finished level, in order.
     const std::vector<LevelReport>& Reports() const { return m_Reports; }
@@ -121,6 +125,7 @@ private:
     double m_TargetSeconds = 0; // game time spent on the current target while it stays dirty
     std::unordered_set<int> m_Unreachable;
     std::mt19937 m_Random{20261223};
+    std::optional<PersonPlayer> m_Person;
     std::function<void()> m_OnFinished;
     float m_ProgressFraction = 2;
     std::function<void()> m_OnProgress;

@@ -66,6 +66,12 @@ int GameApp::Main(int argc, char** argv) {
     CLI::Option* autoplay =
         cli.add_option("--autoplay", options.autoplay, "Let the built-in player clear N levels, one line per level")
             ->check(WholeNumber(1, INT_MAX, "a whole number of levels, 1 or more"));
+    std::string player = "perfect";
+    cli.add_option("--player", player,
+                   "With --autoplay: 'perfect' aims at every dirty vertex it sees, 'person' plays as a thumb would "
+                   "(human speed, reaction and scatter; seeded by --seed)")
+        ->check(CLI::IsMember({"perfect", "person"}))
+        ->needs(autoplay);
     cli.add_option("--screenshot-at-progress", options.screenshotAtProgress,
                    "With --autoplay and --screenshot: take it when the first level is this many percent clean")
         ->check(WholeNumber(1, 90, "a whole percentage from 1 to 90"))
@@ -128,6 +134,7 @@ int GameApp::Main(int argc, char** argv) {
     }
     if (seedOption->count() > 0)
         options.seed = seed;
+    options.personPlayer = player == "person";
     if (sheet->parsed())
         return SheetCommand::Run(sheetSource, sheetSkipFirstLine);
     if (record->parsed())

@@ -22,6 +22,7 @@ struct CommandLine {
     bool editor = false;
     std::string screenshot;
     int autoplay = 0; // levels the built-in player clears, then the game ends
+    bool personPlayer = false; // the built-in player plays as a person would, with a thumb (else perfectly)
     // With autoplay and a screenshot: take it when the first level is this clean (percent) and stop.
     int screenshotAtProgress = 0;
     // The seed of the engine's generator (particles, A/B draws); else the setting "random.seed", else a

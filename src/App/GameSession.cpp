@@ -194,6 +194,8 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
                                   options.compactLevelLines ? LevelLineForm::Compact : LevelLineForm::Plain);
         session->m_Player->TakeRewards(options.takeRewards);
         session->m_Player->BuyGuns(options.buyGuns);
+        if (options.personPlayer)
+            session->m_Player->PlayAsPerson(RunSeed(options, session->m_Simulation).value_or(1));
     }
     // A headless run ends by itself: after 600 frames, or when its player or its panel shot is done.
     const bool endsItself =

@@ -506,45 +506,58 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LayoutTest, ::testing::Range(0, 10),
 // One level of the shipped list per test, so the cycle's levels run side by side.
 class LevelPacingIntegrationTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelPacingIntegrationTest, TheBuiltInPlayerTakesTwentyToFortySecondsWaitsLittleAndKeepsItInView) {
-    constexpr double SHORTEST = 20, LONGEST = 40, LONGEST_WAIT = 2;
+// Each level played by the person-like player with seeds 1 to 10: the median in 20 to 40 s, none over 50 s,
+// the object on the screen throughout.
+TEST_P(LevelPacingIntegrationTest, APersonsThumbTakesTwentyToFortySecondsAndKeepsItInView) {
+    constexpr double SHORTEST_MEDIAN = 20, LONGEST_MEDIAN = 40, LONGEST = 50;
+    constexpr uint32_t SEEDS = 10;
     constexpr int FRAME_LIMIT = 60 * 60; // a minute of game time
-    GameRun run(true);                   // editor mode: no ads to close
     const int level = GetParam() + 1;
-    if (level > static_cast<int>(run.Levels().levels.size()))
+    if (level > static_cast<int>(App::GameApp::LoadGameData(ASSETS).levels.levels.size()))
         GTEST_SKIP() << "the level list is shorter";
-    run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, level);
-    ASSERT_NO_FATAL_FAILURE(run.LoadGame());
-    Engine::Runtime& runtime = run.Runtime();
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
-    int outside = 0;
-    for (int frame = 0; frame < FRAME_LIMIT && !player.Finished(); ++frame) {
-        player.BeforeFrame(runtime);
-        run.World().Step();
-        // Twice a second, a sample of the object's vertices must lie on the screen.
-        const Cleaner* cleaner = runtime.FindComponent<Cleaner>();
-        const Engine::SceneObject* object = GameManager::Instance()->TargetObject();
-        if (frame % 30 != 0 || cleaner == nullptr || object == nullptr || cleaner->Vertices().empty())
-            continue;
-        const Engine::Camera* camera = Engine::Camera::Main();
-        const auto& vertices = cleaner->Vertices();
-        for (size_t i = 0; i < vertices.size(); i += 97) {
-            const glm::vec3 v =
-                camera->WorldToViewportPoint(object->GetTransform().TransformPoint(vertices[i]));
-            outside += v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1 ? 1 : 0;
+    std::vector<double> seconds;
+    std::string lines;
+    for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameRun run(true); // editor mode: no ads to close
+        run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, level);
+        ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+        Engine::Runtime& runtime = run.Runtime();
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+        player.PlayAsPerson(seed);
+        int outside = 0;
+        for (int frame = 0; frame < FRAME_LIMIT && !player.Finished(); ++frame) {
+            player.BeforeFrame(runtime);
+            run.World().Step();
+            // Twice a second, a sample of the object's vertices must lie on the screen.
+            const Cleaner* cleaner = runtime.FindComponent<Cleaner>();
+            const Engine::SceneObject* object = GameManager::Instance()->TargetObject();
+            if (frame % 30 != 0 || cleaner == nullptr || object == nullptr || cleaner->Vertices().empty())
+                continue;
+            const Engine::Camera* camera = Engine::Camera::Main();
+            const auto& vertices = cleaner->Vertices();
+            for (size_t i = 0; i < vertices.size(); i += 97) {
+                const glm::vec3 v =
+                    camera->WorldToViewportPoint(object->GetTransform().TransformPoint(vertices[i]));
+                outside += v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1 ? 1 : 0;
+            }
         }
+        std::fclose(out);
+        ASSERT_EQ(player.Played(), 1) << "the level was not cleared in a minute";
+        const App::LevelReport& report = player.Reports().front();
+        EXPECT_EQ(report.objectName, run.Levels().levels.at(static_cast<size_t>(level - 1)).name);
+        EXPECT_LE(report.gameSeconds, LONGEST);
+        EXPECT_EQ(outside, 0) << "vertices left the screen";
+        seconds.push_back(report.gameSeconds);
+        lines += report.Line() + "\n";
     }
-    std::fclose(out);
-    ASSERT_EQ(player.Played(), 1) << "the level was not cleared in a minute";
-    const App::LevelReport& report = player.Reports().front();
-    RecordProperty("report", report.Line());
-    EXPECT_EQ(report.objectName, run.Levels().levels.at(static_cast<size_t>(level - 1)).name);
-    EXPECT_GE(report.gameSeconds, SHORTEST);
-    EXPECT_LE(report.gameSeconds, LONGEST);
-    EXPECT_LE(report.longestWaitSeconds, LONGEST_WAIT);
-    EXPECT_EQ(outside, 0) << "vertices left the screen";
+    RecordProperty("reports", lines);
+    std::sort(seconds.begin(), seconds.end());
+    const double median = (seconds[SEEDS / 2 - 1] + seconds[SEEDS / 2]) / 2;
+    EXPECT_GE(median, SHORTEST_MEDIAN) << lines;
+    EXPECT_LE(median, LONGEST_MEDIAN) << lines;
 }
 
 // Slots for ten levels: a shorter list skips the rest.
