@@ -67,6 +67,43 @@ for i in "${!NAMES[@]}"; do
   echo "| $level: $name | ![$name at its start](level-$level-start.png) | ![$name half clean](level-$level-half.png) | ![$name cleaned](level-$level-result.png) |" >>"$README"
 done
 
+# The same levels on three phone screens (two portrait, one landscape): half clean and the result, the
+# window set through the settings' environment overrides.
+PHONES=(360x800 390x844 844x390)
+header="| level |"
+rule="| --- |"
+for phone in "${PHONES[@]}"; do
+  header+=" $phone half clean | $phone result |"
+  rule+=" --- | --- |"
+done
+{
+  echo
+  echo "## Phone screens"
+  echo
+  echo "Every level half clean and won on a 360x800 and a 390x844 phone and on an 844x390 one held sideways."
+  echo "The strip along the bottom is kept for the banner: no button or text enters it. In portrait the HUD"
+  echo "is a column across the top, in landscape down the left side with its buttons at its foot, the object"
+  echo "and the gun in the room beside it. The result shows the object spotless: the dirt left at the win"
+  echo "washes off."
+  echo
+  echo "$header"
+  echo "$rule"
+} >>"$README"
+for i in "${!NAMES[@]}"; do
+  level=$((i + 1))
+  name=${NAMES[$i]}
+  row="| $level: $name |"
+  for phone in "${PHONES[@]}"; do
+    echo "Level $level: $name at $phone"
+    export SPOTLESS_WINDOW_WIDTH=${phone%x*} SPOTLESS_WINDOW_HEIGHT=${phone#*x}
+    shoot "level-$level-$phone-half" --level "$level" --autoplay 1 --screenshot-at-progress 50
+    shoot "level-$level-$phone-result" --level "$level" --autoplay 1
+    unset SPOTLESS_WINDOW_WIDTH SPOTLESS_WINDOW_HEIGHT
+    row+=" ![$name half clean at $phone](level-$level-$phone-half.png) | ![$name cleaned at $phone](level-$level-$phone-result.png) |"
+  done
+  echo "$row" >>"$README"
+done
+
 echo "Developer panel"
 shoot developer-panel --editor --developer-panel --level 1
 {
