@@ -174,21 +174,14 @@ void CheatCode::SetCheatCodeState(ShowCheatCodeState state) {
     m_ShowCheatCodeState = state;
     if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent())
         m_StateChangeFrame = runtime->GetTime().FrameCount();
-    // Copies: a subscriber may subscribe or unsubscribe others while being called.
-    for (auto notify : onCheatCodeStateChange)
-        if (notify)
-            notify();
+    onCheatCodeStateChange.Raise();
     if (state == ShowCheatCodeState::Hide) {
         ToggleEventSystem(true);
-        for (auto notify : onCheatCodeClose)
-            if (notify)
-                notify();
+        onCheatCodeClose.Raise();
     } else if (old == ShowCheatCodeState::Hide) {
         haveOpenedCheatCode = true;
         ToggleEventSystem(false);
-        for (auto notify : onCheatCodeOpen)
-            if (notify)
-                notify();
+        onCheatCodeOpen.Raise();
     }
 }
 

@@ -3,6 +3,7 @@
 // GUI.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Gui/GuiStyle.h"
@@ -13,7 +14,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,10 +60,10 @@ public:
         return m_InputSearchString;
     }
 
-    // Notifications without arguments, subscribed to by the scene set-up.
-    std::vector<std::function<void()>> onCheatCodeOpen;
-    std::vector<std::function<void()>> onCheatCodeClose;
-    std::vector<std::function<void()>> onCheatCodeStateChange;
+    // Signals without arguments: the panel opened from hidden, closed, changed its state.
+    Engine::Signal<> onCheatCodeOpen;
+    Engine::Signal<> onCheatCodeClose;
+    Engine::Signal<> onCheatCodeStateChange;
 
     // ---- Registration ----
     // Removes every entry named `buttonText`, then appends a new one: a name registered again is replaced

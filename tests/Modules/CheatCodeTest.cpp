@@ -404,9 +404,10 @@ TEST_F(CheatCodeTest, TimeScaleTakesADecimalAndRejectsText) {
 TEST_F(CheatCodeTest, StateChangesSwitchTheDispatcherAndNotify) {
     Start();
     int opened = 0, closed = 0, changed = 0;
-    tools.panel->onCheatCodeOpen.push_back([&] { ++opened; });
-    tools.panel->onCheatCodeClose.push_back([&] { ++closed; });
-    tools.panel->onCheatCodeStateChange.push_back([&] { ++changed; });
+    const Engine::Subscription subscriptions[] = {
+        tools.panel->onCheatCodeOpen.Subscribe([&] { ++opened; }),
+        tools.panel->onCheatCodeClose.Subscribe([&] { ++closed; }),
+        tools.panel->onCheatCodeStateChange.Subscribe([&] { ++changed; })};
     ASSERT_TRUE(tools.dispatcher->Enabled());
 
     ReleaseCorners(8);
