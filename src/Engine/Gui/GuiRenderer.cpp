@@ -4,6 +4,7 @@
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 #include "Engine/Render/Shader.h"
+#include "Engine/Render/ShaderSources.h"
 #include "Engine/Render/Texture2D.h"
 
 #include <imgui.h>
@@ -12,33 +13,8 @@
 
 namespace Engine {
 
-namespace {
-const char* VERTEX_SOURCE = R"(
-uniform mat4 uProjection;
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-const char* FRAGMENT_SOURCE = R"(
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor * texture(uTexture, vUv);
-}
-)";
-} // namespace
-
-GuiRenderer::GuiRenderer() : m_Shader(std::make_unique<Shader>("gui", VERTEX_SOURCE, FRAGMENT_SOURCE)) {}
+GuiRenderer::GuiRenderer()
+    : m_Shader(std::make_unique<Shader>("gui", ShaderSources::GUI_VERT, ShaderSources::GUI_FRAG)) {}
 
 GuiRenderer::~GuiRenderer() {
     Release();
