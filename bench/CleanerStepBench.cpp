@@ -1,6 +1,7 @@
 // One cleaning step, the plain per-vertex loop (reference) and the shipped step side by side, on sphere
 // meshes of 10k to 4M vertices in the order the level preparation gives them, the object turning and
-// non-uniformly scaled anew every step, for sprays that touch about 0.3%, 3% and 20% of the vertices.
+// non-uniformly scaled anew every step, for sprays that touch about 0.3%, 3% and 20% of the vertices (and
+// 100% at 1M); the step against the floor of reading what it touches once; a spray touching nothing.
 // Targets at 1M vertices, as ratios in one run: the shipped step at least 50x faster at 0.3%, 20x at 3%,
 // 3x at 20%, and never slower; its colour upload at 3% at most a tenth of the array. Building the
 // index (spatial sort and tree) for 1M vertices: under 100 ms on one core.
@@ -14,7 +15,9 @@
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/PointBlockTree.h"
+#include "Engine/Render/GpuMesh.h"
 #include "Game/Cleaner.h"
+#include "Game/CleaningKernel.h"
 #include "Game/GameManager.h"
 #include "Support/ReferenceCleaningStep.h"
 
@@ -136,6 +139,8 @@ float RadiusFor(CleaningWorld& world, const std::vector<glm::vec3>& vertices, do
     std::vector<float> d(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i)
         d[i] = glm::distance(glm::vec3(toWorld * glm::vec4(vertices[i], 1)), hit);
+    if (share >= 1) // every vertex, the farthest too
+        return *std::max_element(d.begin(), d.end()) * 1.01f;
     const size_t k = static_cast<size_t>(share * static_cast<double>(vertices.size()));
     std::nth_element(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(k), d.end());
     return d[k];
@@ -184,11 +189,11 @@ void CleanStep(benchmark::State& state, bool shipped) {
             benchmark::DoNotOptimize(result);
         }
         // What the renderer would send for this frame.
-        bytes += static_cast<double>(uploaded.TakeColorUpload().Total()) * sizeof(glm::vec4);
+        bytes += static_cast<double>(uploaded.TakeColorUpload().Total()) * Engine::GpuMesh::COLOR_BYTES;
         ++step;
     }
     state.counters["uploaded_bytes"] = bytes / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["color_bytes"] = static_cast<double>(n * sizeof(glm::vec4));
+    state.counters["color_bytes"] = static_cast<double>(n * Engine::GpuMesh::COLOR_BYTES);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
 }
 
@@ -198,15 +203,59 @@ void CleanStepReference(benchmark::State& state) {
 void CleanStepShipped(benchmark::State& state) {
     CleanStep(state, true);
 }
+// The shipped step held to four lanes at a time, beside the eight it takes where the CPU has them.
+void CleanStepFourLanes(benchmark::State& state) {
+    CleaningKernel::UseWideLanes(false);
+    CleanStep(state, true);
+    CleaningKernel::UseWideLanes(true);
+}
 
 void CleanStepCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "touched_permille"})->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int64_t n : SIZES)
         for (int64_t share : SHARES)
             b->Args({n, share});
+    b->Args({1'000'000, 1000}); // everything touched, again and again: colours sink towards zero
 }
 BENCHMARK(CleanStepReference)->Apply(CleanStepCases);
 BENCHMARK(CleanStepShipped)->Apply(CleanStepCases);
+BENCHMARK(CleanStepFourLanes)
+    ->ArgNames({"vertices", "touched_permille"})
+    ->Args({1'000'000, 30})
+    ->Args({1'000'000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A spray that reaches no vertex: at the centre of the sphere of radius 3, with radius 1, inside the
+// tree's top boxes, so the query has to look before it finds nothing.
+void CleanStepTouchingNothing(benchmark::State& state) {
+    CleaningWorld world(LevelMesh(static_cast<size_t>(state.range(0))));
+    Cleaner& cleaner = world.GetCleaner();
+    cleaner.cleaningRadius = 1;
+    const glm::mat4 toWorld = world.Pose(0);
+    const glm::vec3 centre(toWorld * glm::vec4(0, 0, 0, 1));
+    size_t touched = 0;
+    for (const glm::vec3& v : cleaner.Vertices())
+        touched += glm::distance(glm::vec3(toWorld * glm::vec4(v, 1)), centre) < cleaner.cleaningRadius ? 1 : 0;
+    state.counters["touched_percent"] = 100.0 * static_cast<double>(touched) / static_cast<double>(cleaner.Vertices().size());
+    for (auto _ : state)
+        cleaner.ColorVertecis(centre);
+}
+BENCHMARK(CleanStepTouchingNothing)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// One core's read bandwidth: a 256 MB array summed (eight running sums, so the adds keep up).
+void MemoryBandwidth(benchmark::State& state) {
+    std::vector<float> data(64u << 20, 1.0f);
+    for (auto _ : state) {
+        float sums[8] = {};
+        for (size_t i = 0; i < data.size(); i += 8)
+            for (size_t k = 0; k < 8; ++k)
+                sums[k] += data[i + k];
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size() * sizeof(float)));
+}
+BENCHMARK(MemoryBandwidth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The index a level gets when its mesh is prepared, for 1M vertices on one core: the spatial sort of the
 // vertices and the block tree over them.
@@ -347,6 +396,36 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
                     p.reference->milliseconds, p.shipped->milliseconds,
                     p.reference->milliseconds / p.shipped->milliseconds,
                     Counter(*p.shipped, "uploaded_bytes"), Counter(*p.shipped, "color_bytes"));
+    // The floor: reading the touched positions (12 bytes) and colours (16) once, at the bandwidth of this run.
+    double bandwidth = 0; // bytes a millisecond
+    for (const Result& r : results)
+        if (r.name.rfind("MemoryBandwidth", 0) == 0 && r.milliseconds > 0)
+            bandwidth = static_cast<double>(64u << 20) * sizeof(float) / r.milliseconds;
+    if (bandwidth > 0)
+        std::printf("memory bandwidth (one core, read): %.1f GB/s\n", bandwidth / 1e6);
+    for (const auto& [c, p] : cases) {
+        if (c.vertices != 1'000'000 || bandwidth <= 0)
+            continue;
+        const double touched = Counter(*p.shipped, "touched_percent");
+        const double floorMs = touched / 100 * static_cast<double>(c.vertices) * (12 + 16) / bandwidth;
+        std::printf("clean-floor N=%lld touched=%.2f%%: floor %.3f ms, shipped %.3f ms, shipped/floor %.1f\n",
+                    static_cast<long long>(c.vertices), touched, floorMs, p.shipped->milliseconds,
+                    p.shipped->milliseconds / floorMs);
+    }
+    for (const Result& r : results) {
+        Case c;
+        if (r.name.rfind("CleanStepFourLanes/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0)
+            continue;
+        std::printf("clean-lanes N=%lld touched=%.2f%%: eight lanes %.3f ms, four lanes %.3f ms\n",
+                    static_cast<long long>(c.vertices), Counter(r, "touched_percent"),
+                    cases[c].shipped->milliseconds, r.milliseconds);
+    }
+    for (const Result& r : results) {
+        long long n = 0;
+        if (std::sscanf(r.name.c_str(), "CleanStepTouchingNothing/%lld", &n) == 1)
+            std::printf("clean-empty N=%lld: a spray that touches nothing takes %.2f us (touched %.0f%%)\n", n,
+                        r.milliseconds * 1000, Counter(r, "touched_percent"));
+    }
     for (const Result& r : results) {
         long long n = 0;
         if (std::sscanf(r.name.c_str(), "IndexBuild/%lld", &n) == 1)
@@ -355,6 +434,9 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
                         Counter(r, "sort_ms") + Counter(r, "tree_ms"));
     }
     // The chart shows every size and share; a filtered run leaves the one there as it was.
+    std::erase_if(cases, [](const auto& entry) {
+        return std::find(std::begin(SHARES), std::end(SHARES), entry.first.permille) == std::end(SHARES);
+    });
     if (cases.size() != std::size(SIZES) * std::size(SHARES) || chart.empty())
         return;
     WriteChart(cases, chart);
@@ -389,7 +471,7 @@ void ReportLevelUploads() {
         std::printf("level-upload %s (%zu vertices): a step changes %.1f%% of the colours, uploads %.1f%% "
                     "(%.0f of %zu bytes)\n",
                     level.entry.name.c_str(), n, 100 * changed / total, 100 * uploaded / total,
-                    uploaded / STEPS * sizeof(glm::vec4), n * sizeof(glm::vec4));
+                    uploaded / STEPS * Engine::GpuMesh::COLOR_BYTES, n * Engine::GpuMesh::COLOR_BYTES);
     }
 }
 

@@ -2,8 +2,8 @@
 // the distance to the hit point, and the blend towards the clean colour, with the same 32-bit float
 // operations in the same order as a plain loop over glm types (matrix times vector column by column,
 // then the distance as the square root of the summed squares), so that colours come out bit for bit the
-// same. Four vertices at a time with SSE2 where there is SSE2, one at a time elsewhere; built without
-// contracting multiplies and adds into fused ones.
+// same. Eight vertices at a time with AVX where the CPU has it, four with SSE2, one at a time elsewhere;
+// built without contracting multiplies and adds into fused ones.
 #pragma once
 
 #include "Engine/Render/PointBlockTree.h"
@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <limits>
 
 class CleaningKernel {
 public:
@@ -35,4 +36,21 @@ public:
     // Blends the block's vertices within the radius; `colors` is the whole colour array.
     static Touched Block(const Spray& spray, const Engine::PointBlockTree& tree, size_t block,
                          glm::vec4* colors, Outcome& outcome);
+
+    // A blended channel below the smallest normal float becomes 0: repeated hits would otherwise drive red
+    // through subnormal values, each operation on them many times slower. The plain loop does the same.
+    static glm::vec4 FlushTiny(glm::vec4 c) {
+        for (int k = 0; k < 4; ++k)
+            if (c[k] < std::numeric_limits<float>::min() && c[k] > -std::numeric_limits<float>::min())
+                c[k] = 0.0f;
+        return c;
+    }
+
+    // Eight lanes at once (AVX) where the CPU has them, else two passes of four (SSE2 or plain).
+    static bool WideLanesAvailable();
+    // Tests and benchmarks compare the two paths; the step picks the wide one by itself.
+    static void UseWideLanes(bool wide);
+
+private:
+    static inline void* s_Distances = nullptr; // the lanes' distance function, picked on first use
 };

@@ -3,6 +3,7 @@
 // fraction with ==, the mud effect, and every game over, under uniform, non-uniform, mirrored and extreme
 // scales, far from the origin, with hits that touch nothing and hits that touch everything.
 #include "Game/Cleaner.h"
+#include "Game/CleaningKernel.h"
 
 #include "Levels/MeshData.h"
 #include "CleanerFixture.h"
@@ -99,9 +100,27 @@ void PrintTo(const PoseCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CleanerPoseTest : public CleanerMatchesReferenceTest, public ::testing::WithParamInterface<PoseCase> {};
+class CleanerPoseTest : public CleanerMatchesReferenceTest, public ::testing::WithParamInterface<PoseCase> {
+protected:
+    void RunSteps();
+};
 
 TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoop) {
+    RunSteps();
+}
+
+// The same with the four-lane path where the step would take eight lanes at once.
+TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoopOnFourLanesToo) {
+    if (!CleaningKernel::WideLanesAvailable())
+        GTEST_SKIP() << "this CPU has no eight-lane path: the other test ran four lanes";
+    struct Restore {
+        ~Restore() { CleaningKernel::UseWideLanes(true); }
+    } restore;
+    CleaningKernel::UseWideLanes(false);
+    RunSteps();
+}
+
+void CleanerPoseTest::RunSteps() {
     const PoseCase& c = GetParam();
     std::mt19937 random(20240601);
     Load(Cloud(3000, c.spatialOrder, random), c.radius);

@@ -3,8 +3,12 @@
 #include "Game/Cleaner.h"
 
 #include "CleanerFixture.h"
+#include "Support/ReferenceCleaningStep.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -61,6 +65,21 @@ TEST_F(CleanerTest, BlendWeightFallsLinearlyToZeroAtTheRadiusWhichIsNotCleaned) 
     scene.cleaner->ColorVertecis(glm::vec3(0));
     EXPECT_FLOAT_EQ(Color(1).r, 0.25f);
     EXPECT_FLOAT_EQ(Color(1).g, 0.75f);
+}
+
+// Each hit halves the red of a vertex half the radius away: without the flush to zero it would sink
+// through subnormal floats (each blend on them many times slower) after about 126 hits.
+TEST_F(CleanerTest, RepeatedHitsTakeRedToZeroWithoutSubnormalValuesAsThePlainLoopDoes) {
+    const std::vector<glm::vec3> points = {{0.5f, 0, 0}, {20, 0, 0}};
+    Load(points);
+    std::vector<glm::vec4> reference(points.size(), Cleaner::DIRT_COLOR);
+    for (int hit = 0; hit < 200; ++hit) {
+        scene.cleaner->ColorVertecis(glm::vec3(0));
+        Reference::CleaningStep(points, reference, glm::mat4(1), glm::vec3(0), 1.0f);
+        ASSERT_NE(std::fpclassify(Color(0).r), FP_SUBNORMAL) << "hit " << hit;
+        ASSERT_EQ(std::memcmp(&Color(0), &reference[0], sizeof(glm::vec4)), 0) << "hit " << hit;
+    }
+    EXPECT_EQ(Color(0).r, 0.0f);
 }
 
 TEST_F(CleanerTest, GreenOfExactlyPointEightDoesNotCountAsClean) {

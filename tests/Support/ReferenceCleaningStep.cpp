@@ -1,6 +1,9 @@
 // The plain cleaning loop.
 #include "Support/ReferenceCleaningStep.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Reference {
 
 StepResult CleaningStep(const std::vector<glm::vec3>& vertices, std::vector<glm::vec4>& colors,
@@ -17,6 +20,9 @@ StepResult CleaningStep(const std::vector<glm::vec3>& vertices, std::vector<glm:
                 mud = true;
             const float t = 1.0f - d / radius;
             c = c + (Cleaner::CLEAN_COLOR - c) * t;
+            for (int k = 0; k < 4; ++k) // no subnormal channels, as in the shipped step
+                if (std::abs(c[k]) < std::numeric_limits<float>::min())
+                    c[k] = 0.0f;
         }
         if (c.g > Cleaner::CLEAN_GREEN)
             ++cleanCount;
