@@ -3,7 +3,6 @@
 
 #include "Engine/Core/Runtime.h"
 #include "Engine/Base/UniformDraw.h"
-#include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/UI/UIRect.h"
 #include "Engine/UI/UIText.h"
@@ -162,22 +161,12 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
     const auto& colors = cleaner->Colors();
     const auto& vertices = cleaner->Vertices();
     const glm::mat4 toWorld = object->GetTransform().LocalToWorldMatrix();
-    const glm::vec3 eye = camera->GetTransform().Position();
-    // A dirty vertex the camera sees: the ray from the eye reaches it before anything else.
+    // A dirty vertex the camera sees.
     for (int attempt = 0; attempt < CANDIDATES; ++attempt) {
         const int i = Engine::UniformInt(m_Random, 0, static_cast<int>(vertices.size()) - 1);
         if (colors[static_cast<size_t>(i)].g > CLEAN_GREEN || m_Unreachable.contains(i))
             continue;
-        const glm::vec3 world = glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1));
-        const glm::vec3 toVertex = world - eye;
-        const float distance = glm::length(toVertex);
-        auto hit = Engine::Physics::Raycast(eye, toVertex / distance, distance + 1.0f);
-        if (!hit || std::abs(hit->distance - distance) > 0.6f)
-            continue;
-        const glm::vec3 screen = camera->WorldToScreenPoint(world);
-        const auto& app = runtime.App();
-        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(app.ScreenWidth()) ||
-            screen.y >= static_cast<float>(app.ScreenHeight()))
+        if (!SeenOnScreen(runtime, *camera, glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1))))
             continue;
         m_Target = i;
         m_TargetSeconds = 0;

@@ -24,6 +24,23 @@ constexpr float PROGRESS = 0.0005f; // a smaller rise of the clean fraction is n
 constexpr float PRESS_REACH_SHARE = 0.03f; // the thumb goes down once this near its goal (of the width)
 } // namespace
 
+std::optional<glm::vec2> SeenOnScreen(Engine::Runtime& runtime, const Engine::Camera& camera, glm::vec3 world,
+                                      float bottom) {
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    const auto& app = runtime.App();
+    if (screen.z <= 0 || screen.x < 0 || screen.y < bottom || screen.x >= static_cast<float>(app.ScreenWidth()) ||
+        screen.y >= static_cast<float>(app.ScreenHeight()))
+        return std::nullopt;
+    // Seen only if the ray from the eye reaches it before anything else.
+    const glm::vec3 eye = camera.GetTransform().Position();
+    const glm::vec3 toPoint = world - eye;
+    const float distance = glm::length(toPoint);
+    const auto hit = Engine::Physics::Raycast(eye, toPoint / distance, distance + 1.0f);
+    if (!hit || std::abs(hit->distance - distance) > 0.6f)
+        return std::nullopt;
+    return glm::vec2(screen.x, screen.y);
+}
+
 void PersonPlayer::StartLevel(Engine::Runtime& runtime) {
     Lift(runtime);
     m_Goal.reset();
@@ -54,9 +71,8 @@ std::optional<glm::vec2> PersonPlayer::SeeDirt(Engine::Runtime& runtime) {
     const auto& colors = cleaner->Colors();
     const auto& vertices = cleaner->Vertices();
     const glm::mat4 toWorld = object->GetTransform().LocalToWorldMatrix();
-    const glm::vec3 eye = camera->GetTransform().Position();
-    const auto& app = runtime.App();
-    const Engine::Rect strip = ScreenLayout::BannerStrip(app);
+    // The banner covers the strip at the bottom.
+    const float bottom = ScreenLayout::BannerStrip(runtime.App()).height;
     std::optional<glm::vec2> best;
     float bestDistance = 0;
     int seen = 0;
@@ -64,20 +80,12 @@ std::optional<glm::vec2> PersonPlayer::SeeDirt(Engine::Runtime& runtime) {
         const auto i = static_cast<size_t>(Engine::UniformIndex(m_Random, vertices.size()));
         if (colors[i].g > CLEAN_GREEN)
             continue;
-        const glm::vec3 world = glm::vec3(toWorld * glm::vec4(vertices[i], 1));
-        const glm::vec3 screen = camera->WorldToScreenPoint(world);
-        if (screen.z <= 0 || screen.x < 0 || screen.y < strip.height || screen.x >= static_cast<float>(app.ScreenWidth()) ||
-            screen.y >= static_cast<float>(app.ScreenHeight()))
-            continue;
-        // Seen only if nothing stands between the eye and the vertex.
-        const glm::vec3 toVertex = world - eye;
-        const float distance = glm::length(toVertex);
-        auto hit = Engine::Physics::Raycast(eye, toVertex / distance, distance + 1.0f);
-        if (!hit || std::abs(hit->distance - distance) > 0.6f)
+        const std::optional<glm::vec2> point =
+            SeenOnScreen(runtime, *camera, glm::vec3(toWorld * glm::vec4(vertices[i], 1)), bottom);
+        if (!point)
             continue;
         ++seen;
-        const glm::vec2 point(screen.x, screen.y);
-        const float d = glm::distance(point, m_Thumb);
+        const float d = glm::distance(*point, m_Thumb);
         if (!best || d < bestDistance) {
             best = point;
             bestDistance = d;

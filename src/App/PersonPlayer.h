@@ -12,10 +12,16 @@
 #include <random>
 
 namespace Engine {
+class Camera;
 class Runtime;
-}
+} // namespace Engine
 
 namespace App {
+
+// Where a player sees `world` on the screen: its screen point when it lies on the screen, above
+// `bottom` (pixels), and nothing stands between the camera and it; nothing otherwise.
+std::optional<glm::vec2> SeenOnScreen(Engine::Runtime& runtime, const Engine::Camera& camera, glm::vec3 world,
+                                      float bottom = 0);
 
 class PersonPlayer {
 public:
