@@ -32,10 +32,13 @@ bool s_Playable = false;
 // Tells the page (and its tests) how far the game got: "started" after the first frame, "playable" once
 // the game scene has drawn its first frame, "ended" with the exit code when the run is over.
 void TellPage(const char* state, int code) {
+    // The page's JavaScript, which clang-format would break.
+    // clang-format off
     EM_ASM({
         if (Module.onGameState)
             Module.onGameState(UTF8ToString($0), $1);
     }, state, code);
+    // clang-format on
 }
 
 bool RunFrame() {
