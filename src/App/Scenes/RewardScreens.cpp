@@ -55,7 +55,7 @@ SceneObject& RegionNode(ScreenLayout& layout, SceneObject& parent, std::string n
     return node;
 }
 
-std::string Percent(float share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
+std::string WholePercent(float share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
 
 // The shop's card over a dimmed screen that takes every press, so nothing sprays under it. The card fills
 // the screen less a margin: the title and the wallet along its top, CLOSE along its bottom, the guns'
@@ -85,7 +85,7 @@ void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
         UIBuilder::Text(line, "Name", std::string(gun.name), Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0}}, {190, 4}, {440, 76},
                         54)
             .SetAlignment(Engine::TextAnchor::MiddleLeft);
-        UIBuilder::Text(line, "Spec", "SPRAY " + Percent(gun.radius) + "  FLOW " + Percent(gun.flow),
+        UIBuilder::Text(line, "Spec", "SPRAY " + WholePercent(gun.radius) + "  FLOW " + WholePercent(gun.flow),
                         Anchor{{0, 0.5f}, {0, 0.5f}, {0, 1}}, {190, -4}, {440, 60}, 34, glm::vec4(0.75f, 0.88f, 1, 1))
             .SetAlignment(Engine::TextAnchor::MiddleLeft);
         const int index = static_cast<int>(i);
