@@ -29,7 +29,6 @@ using Engine::SceneObject;
 using Palette::GOLD;
 using Region = ScreenLayout::Region;
 
-const glm::vec4 COUNTER_PLATE(0.04f, 0.09f, 0.2f, 0.6f);
 const glm::vec4 SHOP_BUTTON(0.95f, 0.55f, 0.12f, 1);
 const glm::vec4 OFFER_BUTTON(0.62f, 0.3f, 0.9f, 1);
 const glm::vec4 CLOSE_BUTTON(0.16f, 0.3f, 0.58f, 1);
