@@ -20,7 +20,10 @@ run_one() {
   local name=$1
   local corpus="$BUILD/corpus/$name"
   mkdir -p "$corpus" "$BUILD/artifacts/$name"
-  ASAN_OPTIONS=detect_leaks=1 "$BUILD/fuzz/fuzz_${name}Fuzz" "$corpus" "fuzz/corpus/$name" \
+  # The glTF reader starts from the shipped model too.
+  local seeds=("fuzz/corpus/$name")
+  [ "$name" = GltfRead ] && seeds+=(assets/levels)
+  ASAN_OPTIONS=detect_leaks=1 "$BUILD/fuzz/fuzz_${name}Fuzz" "$corpus" "${seeds[@]}" \
     -max_total_time="$SECONDS_EACH" -timeout=25 -print_final_stats=1 \
     -artifact_prefix="$BUILD/artifacts/$name/" >"$BUILD/logs/$name.log" 2>&1
 }

@@ -162,6 +162,15 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         exitCode = EXIT_USAGE;
         return nullptr;
     }
+    // Before anything in the folder is read: a second game on it would overwrite the first one's progress.
+    std::string lockError;
+    session->m_DataFolderLock = Engine::DataFolderLock::Take(runtimeOptions.dataDir, &lockError);
+    if (!session->m_DataFolderLock) {
+        std::fprintf(stderr, "spotless: the data folder %s: %s; close that game or give --data-dir another folder\n",
+                     runtimeOptions.dataDir.c_str(), lockError.c_str());
+        exitCode = EXIT_USAGE;
+        return nullptr;
+    }
     // Checked once the data folder exists: the picture may go there.
     if (const std::string problem = options.screenshot.empty() ? "" : ScreenshotFileProblem(options.screenshot);
         !problem.empty()) {

@@ -10,6 +10,7 @@
 #include "Engine/Base/Settings.h"
 #include "Engine/Host/FrameStats.h"
 #include "Engine/Host/HostSettings.h"
+#include "Engine/Storage/DataFolderLock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
     SimulationSettings m_Simulation;
     GameSceneOptions m_Scene;
     Engine::RuntimeOptions m_RuntimeOptions;
+    std::unique_ptr<Engine::DataFolderLock> m_DataFolderLock; // held for the whole run
     std::optional<AutoPlayer> m_Player;
     int m_FrameLimit = 0;
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fmt/format.h>
+#include <unordered_map>
 
 namespace App {
 
@@ -27,6 +29,24 @@ ModelData ReadByKind(const std::filesystem::path& file) {
     if (extension == ".obj")
         return ObjReader::Read(file);
     return GltfReader::Read(file, extension == ".glb");
+}
+
+// A surface has two triangles at an edge, a seam of parts a few; a model of many coincident copies of one
+// surface (a node listed by thousands of parents) has hundreds, and subdividing those edges over and over
+// would take gigabytes. The shipped models have at most 32 at one edge (the bicycle's hubs).
+constexpr int MAX_EDGE_USES = 64;
+
+void CheckEdgeUses(const ModelData& model) {
+    std::unordered_map<uint64_t, int> uses;
+    uses.reserve(model.indices.size());
+    for (size_t t = 0; t + 2 < model.indices.size(); t += 3)
+        for (size_t e = 0; e < 3; ++e) {
+            const uint64_t a = model.indices[t + e], b = model.indices[t + (e + 1) % 3];
+            if (++uses[std::min(a, b) << 32 | std::max(a, b)] > MAX_EDGE_USES)
+                throw ModelError(fmt::format("has more than {} triangles at one edge (many copies of one surface "
+                                             "in the same place?)",
+                                             MAX_EDGE_USES));
+        }
 }
 
 void CheckGeometry(const ModelData& model) {
@@ -57,6 +77,7 @@ ModelData ModelImporter::Read(const std::filesystem::path& file) {
 
 MeshData ModelImporter::Prepare(ModelData model, float size) {
     model.Weld();
+    CheckEdgeUses(model);
     for (glm::vec3& p : model.positions)
         p = ModelData::TurnedHalfRound(p);
     MeshData::FitOnGround(model.positions, size);

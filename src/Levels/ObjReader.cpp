@@ -83,14 +83,22 @@ public:
                 m_Failure = e.what();
             return false;
         }
+        // tinyobjloader reads "nan" as 0: the colours are checked in the text.
+        std::istringstream lines(text);
+        std::string row, token, number;
+        for (size_t line = 1; std::getline(lines, row); ++line) {
+            std::istringstream words(row);
+            if (!(words >> token) || token != "Kd")
+                continue;
+            while (words >> number) {
+                const std::optional<double> value = Engine::ParseDouble(number);
+                if (!(value && *value >= 0 && *value <= 1) && m_Failure.empty())
+                    m_Failure = fmt::format("material library {} line {}: Kd {} is not a colour from 0 to 1",
+                                            LevelFolder::Quoted(name), line, LevelFolder::Quoted(number));
+            }
+        }
         std::istringstream in(text);
-        const size_t first = materials->size();
         tinyobj::LoadMtl(names, materials, &in, warning, error);
-        for (size_t i = first; i < materials->size(); ++i)
-            for (const tinyobj::real_t c : (*materials)[i].diffuse)
-                if (!(c >= 0 && c <= 1) && m_Failure.empty())
-                    m_Failure = fmt::format("material library {}: material {} has a Kd colour outside 0 to 1",
-                                            LevelFolder::Quoted(name), LevelFolder::Quoted((*materials)[i].name));
         return true;
     }
 

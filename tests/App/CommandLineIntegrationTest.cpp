@@ -3,11 +3,13 @@
 #include "Support/TestWorld.h"
 
 #include "Engine/Core/Application.h"
+#include "Engine/Storage/DataFolderLock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -141,6 +143,33 @@ TEST(CommandLineSaveTest, ARunWhoseStoreCannotBeSavedSaysSoAndFails) {
               std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("database is locked"), std::string::npos) << result.err;
+}
+
+TEST(CommandLineDataFolderTest, AFolderInUseByAnotherGameIsRefusedAndFreedWhenThatGameIsKilled) {
+    Testing::TempDir dir;
+    const std::string run = "--headless --frames 3 --data-dir '" + dir.Path().string() + "'";
+    {
+        std::string error;
+        const auto held = Engine::DataFolderLock::Take(dir.Path(), &error); // as the other game holds it
+        ASSERT_TRUE(held) << error;
+        const Testing::ProcessResult result = SpotlessProcess::Run(run, "SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "spotless: the data folder " + dir.Path().string() +
+                                  ": it is in use by another game (which holds " + (dir.Path() / "spotless.lock").string() +
+                                  "); close that game or give --data-dir another folder\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.db")) << "the store was opened";
+    }
+    // A game killed while it held the folder leaves it free.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        auto lock = Engine::DataFolderLock::Take(dir.Path(), &error);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SpotlessProcess::Run(run, "SDL_AUDIODRIVER=dummy").exitCode, 0);
 }
 
 } // namespace

@@ -130,6 +130,21 @@ test("a hidden tab pauses the game, which stores its data at once", async () => 
   }
 });
 
+test("a second tab of the game says it is open in another tab and does not start", async () => {
+  const page = await openGame(browser, server.url);
+  try {
+    await waitForState(page, "playable", 30);
+    const second = await page.browserContext().newPage(); // the same profile: the same store
+    await second.goto(server.url);
+    await second.waitForFunction(() => window.spotless.state === "other-tab", { timeout: 10000 });
+    assert.match(await second.evaluate(() => document.getElementById("status").textContent), /open in another tab/);
+    assert.equal(await page.evaluate(() => window.spotless.state), "playable", "the first tab plays on");
+    await second.close();
+  } finally {
+    await page.closeContext();
+  }
+});
+
 // The same seeded level, played by the built-in player on the fixed-time clock: the clean fraction
 // every 30 frames and the level's line are the same in the browser as on the desktop.
 for (const level of [1, 9]) {

@@ -38,9 +38,10 @@ fs::path WriteEdited(Testing::GltfFixture gltf, const fs::path& folder, const st
     return file;
 }
 
+// Why the model cannot be a level: read, then prepared as the level catalogue does.
 std::string Refusal(const fs::path& model) {
     try {
-        App::ModelImporter::Read(model);
+        App::ModelImporter::Prepare(App::ModelImporter::Read(model), 4.5f);
     } catch (const App::ModelError& e) {
         return e.what();
     }
@@ -241,6 +242,14 @@ TEST(LevelFilesTest, CountsDepthsAndSizesAreBoundedBeforeAnythingIsAllocated) {
              return file;
          },
          "texture \"huge.png\" does not load: it is 18000 x 19800 pixels; at most 4096 x 4096 are allowed"},
+        {"2000 copies of one triangle in one place",
+         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
+             j["nodes"] = json::array();
+             for (int i = 0; i < 2000; ++i)
+                 j["nodes"].push_back({{"children", {2000}}});
+             j["nodes"].push_back({{"mesh", 0}});
+         }); },
+         "has more than 64 triangles at one edge"},
         {"OBJ of more than two million vertices",
          [](auto& l, auto&) {
              std::string text;
@@ -289,7 +298,13 @@ TEST(LevelFilesTest, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedWhereTheyStand
              return Obj(l, std::string("mtllib box.mtl\nusemtl paint\n") + TRIANGLE_OBJ + "f 1 2 3\n",
                         "newmtl paint\nKd nan inf -1e30\n");
          },
-         "material library \"box.mtl\": material \"paint\" has a Kd colour outside 0 to 1"},
+         "material library \"box.mtl\" line 2: Kd \"nan\" is not a colour from 0 to 1"},
+        {"MTL colour above 1",
+         [](auto& l, auto&) {
+             return Obj(l, std::string("mtllib box.mtl\nusemtl paint\n") + TRIANGLE_OBJ + "f 1 2 3\n",
+                        "newmtl paint\nKd 0.5 1.2 0\n");
+         },
+         "line 2: Kd \"1.2\" is not a colour from 0 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
