@@ -28,10 +28,11 @@ FrameStats::Summary FrameStats::Summarise() const {
     return out;
 }
 
+// Hundredths of a millisecond: a headless frame takes tens of microseconds.
 std::string FrameStats::Line() const {
     const Summary s = Summarise();
     char line[160];
-    std::snprintf(line, sizeof line, "frame stats: %zu frames, p50 %.1f ms, p95 %.1f ms, max %.1f ms, %.1f fps",
+    std::snprintf(line, sizeof line, "frame stats: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms, %.1f fps",
                   s.frames, s.p50Ms, s.p95Ms, s.maxMs, s.framesPerSecond);
     return line;
 }

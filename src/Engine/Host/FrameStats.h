@@ -21,7 +21,7 @@ public:
     size_t Count() const { return m_Seconds.size(); }
     // Percentiles by nearest rank; all zero without frames.
     Summary Summarise() const;
-    // "frame stats: 300 frames, p50 30.5 ms, p95 35.9 ms, max 134.0 ms, 32.3 fps".
+    // "frame stats: 300 frames, p50 30.52 ms, p95 35.90 ms, max 134.01 ms, 32.3 fps".
     std::string Line() const;
 
 private:

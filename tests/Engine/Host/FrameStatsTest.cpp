@@ -40,7 +40,7 @@ TEST(FrameStatsTest, LineGivesEachFigure) {
     Engine::FrameStats stats;
     for (double s : {0.03, 0.03, 0.06})
         stats.Add(s);
-    EXPECT_EQ(stats.Line(), "frame stats: 3 frames, p50 30.0 ms, p95 60.0 ms, max 60.0 ms, 25.0 fps");
+    EXPECT_EQ(stats.Line(), "frame stats: 3 frames, p50 30.00 ms, p95 60.00 ms, max 60.00 ms, 25.0 fps");
 }
 
 } // namespace
