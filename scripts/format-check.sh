@@ -3,7 +3,7 @@
 # writes it with the tree's .clang-format; lists the files that differ and fails if any does.
 #   bash scripts/format-check.sh          check
 #   bash scripts/format-check.sh --apply  rewrite the files that differ
-# Headers are formatted as C++ (clang-format takes a few of ours, UIImage.h and UIText.h among them, for
+# Headers are formatted as C++ (clang-format takes three of ours, UIBuilder.h, UIImage.h and Loader.h, for
 # Objective-C). JavaScript inside EM_ASM/EM_JS stays between "clang-format off" and "on" markers.
 # JOBS sets the parallelism (default: all cores).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
