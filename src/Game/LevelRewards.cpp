@@ -11,6 +11,7 @@
 #include "Services/ServicesController.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 void LevelRewards::OnEnable() {
@@ -71,7 +72,7 @@ void LevelRewards::Granted(const std::shared_ptr<Win>& win) {
         return;
     win->paid = true;
     Wallet::Add(win->coins * (OFFER_FACTOR - 1));
-    Engine::Log("Coins tripled: +" + std::to_string(win->coins * (OFFER_FACTOR - 1)));
+    Engine::Log(fmt::format("Coins tripled: +{}", win->coins * (OFFER_FACTOR - 1)));
     if (win != m_Win)
         return; // the screen has moved on; the coins are in the wallet all the same
     Push(GRANT_EVENT);
@@ -112,7 +113,7 @@ void LevelRewards::OnFrame() {
         if (shown != m_Shown || m_CountTime == 0) {
             m_Shown = shown;
             if (Engine::UIText* text = resultCoins.Get())
-                text->SetText("+" + std::to_string(m_Shown));
+                text->SetText(fmt::format("+{}", m_Shown));
         }
     }
     if (const int gold = Wallet::Gold(); gold != m_HudShown)
