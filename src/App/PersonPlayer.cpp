@@ -19,7 +19,6 @@ namespace App {
 namespace {
 constexpr int SAMPLES = 400;        // vertices looked at in one look
 constexpr int CHOICES = 12;         // dirty ones in sight, of which the nearest the thumb is sprayed
-constexpr float CLEAN_GREEN = 0.8f; // a vertex this green no longer looks dirty
 constexpr float PROGRESS = 0.0005f; // a smaller rise of the clean fraction is no progress
 constexpr float PRESS_REACH_SHARE = 0.03f; // the thumb goes down once this near its goal (of the width)
 } // namespace
@@ -78,7 +77,7 @@ std::optional<glm::vec2> PersonPlayer::SeeDirt(Engine::Runtime& runtime) {
     int seen = 0;
     for (int attempt = 0; attempt < SAMPLES && seen < CHOICES; ++attempt) {
         const auto i = static_cast<size_t>(Engine::UniformIndex(m_Random, vertices.size()));
-        if (colors[i].g > CLEAN_GREEN)
+        if (colors[i].g > Cleaner::CLEAN_GREEN)
             continue;
         const std::optional<glm::vec2> point =
             SeenOnScreen(runtime, *camera, glm::vec3(toWorld * glm::vec4(vertices[i], 1)), bottom);

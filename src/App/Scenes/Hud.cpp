@@ -90,14 +90,6 @@ void BuildHint(SceneObject& view) {
     hint.rightArrow = right.Object().GetHandle();
 }
 
-// A node the layout stretches over one of its regions.
-SceneObject& RegionNode(ScreenLayout& layout, SceneObject& parent, std::string name,
-                        ScreenLayout::Region region) {
-    SceneObject& node = UIBuilder::Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
-    layout.Place(node, region);
-    return node;
-}
-
 } // namespace
 
 void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& player, CameraFit& fit) {
@@ -112,7 +104,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     layout.waterGun = player.waterGun;
     layout.gunFieldOfView = REST_FOV;
     // Everything but the aim marker lives above the banner strip.
-    SceneObject& screen = RegionNode(layout, root, "Screen", Region::Screen);
+    SceneObject& screen = UIBuilder::RegionNode(layout, root, "Screen", Region::Screen);
 
     // The play area under everything else: a finger down on it sprays.
     SceneObject& playArea = UIBuilder::Node(screen, "PlayArea", Anchor::Fill(), {0, 0}, {0, 0});
@@ -141,7 +133,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     aim.SetRaycastTarget(false);
     aim.Object().SetActive(false);
     player.aimUI = aim.Object().GetHandle();
-    BuildHint(RegionNode(layout, screen, "View", Region::View));
+    BuildHint(UIBuilder::RegionNode(layout, screen, "View", Region::View));
 
     auto managerHandle = manager.GetHandle<GameManager>();
     auto next = [managerHandle] {
@@ -152,7 +144,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     // During play, in the HUD column below its corner row: level, progress stars, the bar, its percentage
     // and the perfect badge; the next-level button at the left of the button row, clear of the gun.
     SceneObject& gameplay = UIBuilder::Node(screen, "GameplayPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    SceneObject& playColumn = RegionNode(layout, gameplay, "Column", Region::HudColumn);
+    SceneObject& playColumn = UIBuilder::RegionNode(layout, gameplay, "Column", Region::HudColumn);
     auto& currentLevel =
         UIBuilder::Text(playColumn, "Level", "LEVEL 1", Anchor::Top(), {0, -40}, {460, 100}, 84);
     SceneObject& progressStarsObject =
@@ -172,7 +164,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     auto& perfectText =
         UIBuilder::Text(playColumn, "Perfect", "PERFECT!", Anchor::Top(), {0, -380}, {620, 120}, 104, GOLD);
     auto& perfectAnim = perfectText.Object().AddComponent<Engine::UIAnimator>();
-    SceneObject& playRow = RegionNode(layout, gameplay, "ButtonRow", Region::ButtonRow);
+    SceneObject& playRow = UIBuilder::RegionNode(layout, gameplay, "ButtonRow", Region::ButtonRow);
     auto& nextButton = UIBuilder::Button(playRow, "NextLevelButton", "NEXT LEVEL", next, GREEN_BUTTON,
                                          Anchor::BottomLeft(), {48, 36}, {420, 150}, 56);
     auto& settingsPanelHolder =
@@ -181,7 +173,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     // The result screen: a card in the HUD column with the level, "COMPLETED!", the object's name and the
     // stars, one to a line; the perfect score and the button in the button row, left of the gun.
     SceneObject& result = UIBuilder::Node(screen, "GameOverPanel", Anchor::Fill(), {0, 0}, {0, 0});
-    SceneObject& resultColumn = RegionNode(layout, result, "Column", Region::HudColumn);
+    SceneObject& resultColumn = UIBuilder::RegionNode(layout, result, "Column", Region::HudColumn);
     SceneObject& header = UIBuilder::Plate(resultColumn, "Header", glm::vec4(0.04f, 0.09f, 0.2f, 0.55f),
                                            Anchor::Top(), {0, -ScreenLayout::CORNER_ROW}, {740, 350}, 48)
                               .Object();
@@ -192,7 +184,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     SceneObject& starsObject = UIBuilder::Node(header, "Stars", Anchor::Top(), {0, -220}, {420, 116});
     auto& resultStars = starsObject.AddComponent<Stars>();
     resultStars.stars = StarRow(starsObject, 108, 136, 0, star);
-    SceneObject& resultRow = RegionNode(layout, result, "ButtonRow", Region::ButtonRow);
+    SceneObject& resultRow = UIBuilder::RegionNode(layout, result, "ButtonRow", Region::ButtonRow);
     SceneObject& perfectScore =
         UIBuilder::Node(resultRow, "PerfectScore", Anchor::Bottom(), {-110, 198}, {560, 76});
     UIBuilder::Text(perfectScore, "Label", "PERFECT SCORE", Anchor{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}}, {0, 0},
@@ -206,7 +198,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
 
     // The sound switch in the left corner of the HUD column over both faces (away from where a full-screen
     // ad puts its close button): the speaker icon shows whether sound is on.
-    SceneObject& corners = RegionNode(layout, screen, "Corners", Region::HudColumn);
+    SceneObject& corners = UIBuilder::RegionNode(layout, screen, "Corners", Region::HudColumn);
     auto soundHolder = std::make_shared<Engine::Handle<SoundManager>>();
     auto& soundButton =
         UIBuilder::Button(corners, "SoundButton", "",

@@ -2,6 +2,7 @@
 #include "App/Scenes/PlayFieldScene.h"
 
 #include "App/PlayField.h"
+#include "App/Scenes/UIBuilder.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Scene.h"
@@ -31,7 +32,7 @@ using Engine::SceneObject;
 using PlayField::REST_FOV;
 using PlayField::SPRAY_FOV;
 
-const glm::vec4 WHITE(1);
+using Palette::WHITE;
 
 SceneObject& MeshObject(SceneObject& parent, std::string name, std::shared_ptr<Engine::Mesh> mesh,
                         glm::vec4 colour, glm::vec3 position, glm::vec3 scale) {

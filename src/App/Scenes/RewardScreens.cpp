@@ -48,12 +48,6 @@ template <class T> struct Late {
     }
 };
 
-SceneObject& RegionNode(ScreenLayout& layout, SceneObject& parent, std::string name, Region region) {
-    SceneObject& node = UIBuilder::Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
-    layout.Place(node, region);
-    return node;
-}
-
 std::string WholePercent(float share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
 
 // The shop's card over a dimmed screen that takes every press, so nothing sprays under it. The card fills
@@ -110,7 +104,7 @@ void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject
     Late<LevelRewards> rewardsLate;
 
     // Over both faces, in the right corner of the HUD column: the wallet, a press on which opens the shop.
-    SceneObject& corner = RegionNode(layout, screen, "WalletCorner", Region::HudColumn);
+    SceneObject& corner = UIBuilder::RegionNode(layout, screen, "WalletCorner", Region::HudColumn);
     auto& wallet = UIBuilder::Button(corner, "GunsButton", "", shopLate.Call([](GunShop& s) { s.Open(); }),
                                      SHOP_BUTTON, Anchor::TopRight(), {-24, -24}, {230, BUTTON_HEIGHT});
     UIBuilder::Image(wallet.Object(), "Coin", Engine::Texture2D::Circle(64), GOLD,
@@ -122,7 +116,7 @@ void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject
 
     // The result: the level's coins on the card right of the stars, the offer in the corner row.
     auto& resultCoins = UIBuilder::Text(card, "Coins", "+0", Anchor::TopRight(), {-12, -224}, {150, 108}, 60, GOLD);
-    SceneObject& offerCorner = RegionNode(layout, result, "OfferCorner", Region::HudColumn);
+    SceneObject& offerCorner = UIBuilder::RegionNode(layout, result, "OfferCorner", Region::HudColumn);
     auto& offer = UIBuilder::Button(offerCorner, "TripleCoinsButton", "x3 COINS",
                                     rewardsLate.Call([](LevelRewards& r) { r.TakeOffer(); }), OFFER_BUTTON,
                                     Anchor::TopLeft(), {198, -24}, {360, BUTTON_HEIGHT}, 58);

@@ -66,4 +66,11 @@ Engine::UIImage& UIBuilder::Plate(Engine::SceneObject& parent, std::string name,
     return plate;
 }
 
+Engine::SceneObject& UIBuilder::RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
+                                           ScreenLayout::Region region) {
+    Engine::SceneObject& node = Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
+    layout.Place(node, region);
+    return node;
+}
+
 } // namespace App

@@ -5,6 +5,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Gui/GuiStyle.h"
 #include "Engine/Render/Texture2D.h"
+#include "Game/ScreenLayout.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -64,6 +65,10 @@ public:
     // A plate with rounded corners (a card behind other elements).
     static Engine::UIImage& Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour, Anchor anchor,
                                   glm::vec2 position, glm::vec2 size, float cornerRadius);
+    // A node the screen's layout stretches over one of its regions (what its children anchor to follows
+    // the window).
+    static Engine::SceneObject& RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
+                                           ScreenLayout::Region region);
 };
 
 } // namespace App
