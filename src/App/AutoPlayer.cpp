@@ -33,7 +33,6 @@ constexpr double GLIDE_SHARE = 0.25;
 constexpr double TIME_SLACK = 1e-6;
 constexpr double RESULT_WAIT_SECONDS = 2.0; // the result's stars come one every 0.5 s
 constexpr int CANDIDATES = 400;
-constexpr float CLEAN_GREEN = 0.8f;
 
 // The first of `root`'s descendants named `name`, depth first.
 Engine::SceneObject* FindDescendant(const Engine::SceneObject& root, std::string_view name) {
