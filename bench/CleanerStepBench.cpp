@@ -203,11 +203,11 @@ void CleanStepReference(benchmark::State& state) {
 void CleanStepShipped(benchmark::State& state) {
     CleanStep(state, true);
 }
-// The shipped step held to four lanes at a time, beside the eight it takes where the CPU has them.
-void CleanStepFourLanes(benchmark::State& state) {
-    CleaningKernel::UseWideLanes(false);
-    CleanStep(state, true);
+// The shipped step on eight lanes at a time (where the CPU has them), beside its own four.
+void CleanStepEightLanes(benchmark::State& state) {
     CleaningKernel::UseWideLanes(true);
+    CleanStep(state, true);
+    CleaningKernel::UseWideLanes(false);
 }
 
 void CleanStepCases(benchmark::internal::Benchmark* b) {
@@ -219,7 +219,7 @@ void CleanStepCases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(CleanStepReference)->Apply(CleanStepCases);
 BENCHMARK(CleanStepShipped)->Apply(CleanStepCases);
-BENCHMARK(CleanStepFourLanes)
+BENCHMARK(CleanStepEightLanes)
     ->ArgNames({"vertices", "touched_permille"})
     ->Args({1'000'000, 30})
     ->Args({1'000'000, 1000})
@@ -414,9 +414,9 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
     }
     for (const Result& r : results) {
         Case c;
-        if (r.name.rfind("CleanStepFourLanes/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0)
+        if (r.name.rfind("CleanStepEightLanes/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0)
             continue;
-        std::printf("clean-lanes N=%lld touched=%.2f%%: eight lanes %.3f ms, four lanes %.3f ms\n",
+        std::printf("clean-lanes N=%lld touched=%.2f%%: four lanes (shipped) %.3f ms, eight lanes %.3f ms\n",
                     static_cast<long long>(c.vertices), Counter(r, "touched_percent"),
                     cases[c].shipped->milliseconds, r.milliseconds);
     }

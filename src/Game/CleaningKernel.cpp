@@ -91,11 +91,13 @@ unsigned TwoFourLanePasses(const CleaningKernel::Spray& s, const float* x, const
     return Distances(s, x, y, z, d) | (Distances(s, x + LANES, y + LANES, z + LANES, d + LANES) << LANES);
 }
 
-DistancesFunction PickDistances() {
+// The step itself runs four lanes: eight measured no faster (the blend, not the distances, is the cost).
+DistancesFunction PickDistances(bool wide) {
 #if SPOTLESS_KERNEL_AVX
-    if (CleaningKernel::WideLanesAvailable())
+    if (wide && CleaningKernel::WideLanesAvailable())
         return Distances8;
 #endif
+    (void)wide;
     return TwoFourLanePasses;
 }
 
@@ -111,8 +113,7 @@ bool CleaningKernel::WideLanesAvailable() {
 }
 
 void CleaningKernel::UseWideLanes(bool wide) {
-    s_Distances = wide && WideLanesAvailable() ? reinterpret_cast<void*>(PickDistances())
-                                               : reinterpret_cast<void*>(TwoFourLanePasses);
+    s_Distances = reinterpret_cast<void*>(PickDistances(wide));
 }
 
 CleaningKernel::Touched CleaningKernel::Block(const Spray& spray, const Engine::PointBlockTree& tree,
@@ -120,7 +121,7 @@ CleaningKernel::Touched CleaningKernel::Block(const Spray& spray, const Engine::
     constexpr size_t WIDE = 2 * LANES;
     static_assert(Engine::PointBlockTree::BLOCK % WIDE == 0);
     if (s_Distances == nullptr)
-        s_Distances = reinterpret_cast<void*>(PickDistances());
+        s_Distances = reinterpret_cast<void*>(PickDistances(false));
     const auto distances = reinterpret_cast<DistancesFunction>(s_Distances);
     const float* x = tree.X(block);
     const float* y = tree.Y(block);

@@ -2,8 +2,8 @@
 // the distance to the hit point, and the blend towards the clean colour, with the same 32-bit float
 // operations in the same order as a plain loop over glm types (matrix times vector column by column,
 // then the distance as the square root of the summed squares), so that colours come out bit for bit the
-// same. Eight vertices at a time with AVX where the CPU has it, four with SSE2, one at a time elsewhere;
-// built without contracting multiplies and adds into fused ones.
+// same. Four vertices at a time with SSE2 (eight with AVX on request), one at a time elsewhere; built
+// without contracting multiplies and adds into fused ones.
 #pragma once
 
 #include "Engine/Render/PointBlockTree.h"
@@ -46,9 +46,9 @@ public:
         return c;
     }
 
-    // Eight lanes at once (AVX) where the CPU has them, else two passes of four (SSE2 or plain).
+    // Eight lanes at once (AVX) where the CPU has them, or two passes of four (SSE2 or plain): the step
+    // runs four, as eight measured no faster; the benchmark compares the two, the tests check both.
     static bool WideLanesAvailable();
-    // Tests and benchmarks compare the two paths; the step picks the wide one by itself.
     static void UseWideLanes(bool wide);
 
 private:

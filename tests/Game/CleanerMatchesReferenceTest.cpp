@@ -109,14 +109,14 @@ TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoop) {
     RunSteps();
 }
 
-// The same with the four-lane path where the step would take eight lanes at once.
-TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoopOnFourLanesToo) {
+// The same on the eight-lane path, where the CPU has one.
+TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoopOnEightLanesToo) {
     if (!CleaningKernel::WideLanesAvailable())
-        GTEST_SKIP() << "this CPU has no eight-lane path: the other test ran four lanes";
+        GTEST_SKIP() << "this CPU has no eight-lane path";
     struct Restore {
-        ~Restore() { CleaningKernel::UseWideLanes(true); }
+        ~Restore() { CleaningKernel::UseWideLanes(false); }
     } restore;
-    CleaningKernel::UseWideLanes(false);
+    CleaningKernel::UseWideLanes(true);
     RunSteps();
 }
 
