@@ -37,6 +37,7 @@ cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=
   -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$OPTIMISED" -j "$JOBS"
 
-# The browser build, played in headless Chromium; its frame-for-frame comparison runs the desktop build.
-JOBS=$JOBS bash scripts/web.sh --build-only
+# The browser build, published (its icons rendered by the optimised game) and played in headless
+# Chromium; its frame-for-frame comparison runs the desktop build.
+SPOTLESS_DESKTOP_BINARY="$PWD/$OPTIMISED/spotless" JOBS=$JOBS bash scripts/web.sh --build-only
 SPOTLESS_DESKTOP_BINARY="$PWD/$BUILD/spotless" bash scripts/web-test.sh

@@ -292,13 +292,16 @@ void CheatCode::OnFrame() {
         CheckGesture();
 }
 
-void CheatCode::CheckGesture() {
-    const glm::vec2 p = GetRuntime().GetInput().PointerPosition();
-    const float w = ScreenWidth(), h = ScreenHeight();
+bool CheatCode::InOpeningCorner(glm::vec2 p, glm::vec2 screen) {
+    const float w = screen.x, h = screen.y;
     const bool bottomLeft = p.x < 0.2f * w && p.y < 0.2f * h;
     const bool topLeft = p.x < 0.2f * w && p.y > 0.8f * h;
     const bool topRight = p.x > 0.8f * w && p.y > 0.8f * h;
-    if (!bottomLeft && !topLeft && !topRight) {
+    return bottomLeft || topLeft || topRight;
+}
+
+void CheatCode::CheckGesture() {
+    if (!InOpeningCorner(GetRuntime().GetInput().PointerPosition(), glm::vec2(ScreenWidth(), ScreenHeight()))) {
         m_TestIndex = 0;
         return;
     }

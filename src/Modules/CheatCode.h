@@ -42,6 +42,9 @@ public:
     // 300 high.
     static constexpr float CLOSE_AREA_TOP = 0.25f;
     static Engine::Rect PasswordFieldRect(float screenWidth, float screenHeight);
+    // A release here counts towards opening the panel: the bottom-left, top-left or top-right fifth of
+    // the screen (pixels, bottom-left origin; the edges at 0.2 and 0.8 are outside).
+    static bool InOpeningCorner(glm::vec2 position, glm::vec2 screen);
 
     ShowCheatCodeState showCheatCodeState() const {
         return m_ShowCheatCodeState;

@@ -1,6 +1,7 @@
-// The browser build played in headless Chromium, served by a plain static server (no cross-origin
-// isolation headers). Needs build/web (bash scripts/web.sh --build-only); the desktop comparison runs
-// the desktop binary at SPOTLESS_DESKTOP_BINARY (default build/test/spotless).
+// The browser build played in headless Chromium, its published site served by a plain static server (no
+// cross-origin isolation headers, nothing compressed). Needs build/web-site (bash scripts/web.sh
+// --build-only); the desktop comparison runs the desktop binary at SPOTLESS_DESKTOP_BINARY (default
+// build/test/spotless).
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -15,7 +16,7 @@ const { countColours, openGame, waitForLine, waitForState } = require("./support
 const { serve } = require("./support/StaticServer");
 
 const ROOT = path.resolve(__dirname, "../..");
-const PAGE = path.join(ROOT, "build/web");
+const PAGE = path.join(ROOT, "build/web-site");
 const DESKTOP = process.env.SPOTLESS_DESKTOP_BINARY || path.join(ROOT, "build/test/spotless");
 
 // Where the object and the HUD's level title sit on the 540x960 page, and the colours that tell the
@@ -31,7 +32,7 @@ let browser;
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(PAGE, "index.html")),
-            `no browser build at ${PAGE}: run bash scripts/web.sh --build-only first`);
+            `no published browser build at ${PAGE}: run bash scripts/web.sh --build-only first`);
   server = await serve(PAGE);
   browser = await launch();
 });

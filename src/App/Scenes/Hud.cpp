@@ -27,6 +27,7 @@
 #include "Game/Stars.h"
 #include "Game/TurntableDrag.h"
 #include "Game/UIManager.h"
+#include "Modules/CheatCode.h"
 
 #include <cmath>
 
@@ -128,6 +129,9 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
         if (PlayerController* p = playerHandle.Get())
             p->FingerUp();
     });
+    // The taps that open the developer panel do not spray; a finger held there does.
+    if constexpr (TavoModules::CheatCode::ENABLED)
+        area.SetHeldBackZone(&TavoModules::CheatCode::InOpeningCorner);
     auto& aim = UIBuilder::Image(root, "Aim", circle, glm::vec4(1, 1, 1, 0.75f),
                                  Anchor{{0, 0}, {0, 0}, {0.5f, 0.5f}}, {0, 0}, {70, 70});
     aim.SetRaycastTarget(false);

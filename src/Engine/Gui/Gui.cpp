@@ -135,11 +135,19 @@ bool Gui::TextField(const Rect& rect, std::string& text, const GuiStyle& style) 
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, bg(style.active));
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(textColour.r, textColour.g, textColour.b, textColour.a));
     bool changed = false;
+    if (std::optional<std::string> entered = gui->PlaceTextField(Rect{bb.Min.x, bb.Min.y, bb.GetWidth(), bb.GetHeight()}, text)) {
+        // The host's keyboard edits the field now: its own editing state here would show (and keep) the old text.
+        if (ImGui::GetActiveID() == ImGui::GetID(label.c_str()))
+            ImGui::ClearActiveID();
+        changed = *entered != text;
+        text = std::move(*entered);
+    }
     {
         FontScope font(*gui, pixels);
         ImGui::SetNextItemWidth(std::max(1.0f, bb.GetWidth()));
-        changed = ImGui::InputText(label.c_str(), &text);
+        changed = ImGui::InputText(label.c_str(), &text) || changed;
     }
+    gui->SetLastFieldText(text);
     ImGui::PopStyleColor(4);
     ImGui::PopStyleVar(1);
     return changed;

@@ -20,6 +20,7 @@ namespace {
 constexpr float FONT_SIZES[] = {16.0f, 32.0f, 64.0f};
 constexpr const char* ROOT_WINDOW = "##GuiRoot";
 
+
 // Indices into io.KeysDown for the keys the text fields use.
 constexpr std::pair<ImGuiKey, Key> KEY_MAP[] = {
     {ImGuiKey_Tab, Key::Tab},
@@ -182,6 +183,8 @@ void GuiSystem::BeginGui(Runtime& runtime) {
                      ImGuiWindowFlags_NoScrollWithMouse);
     m_Layers.clear();
     PushLayer(LayerKind::Root, glm::vec2(0));
+    m_Input = &runtime.GetInput();
+    m_PassFields.clear();
     m_InFrame = true;
 }
 
@@ -214,6 +217,22 @@ void GuiSystem::EndGui(Runtime& runtime) {
     ImGui::Render();
     m_InFrame = false;
     m_HasDrawData = true;
+    runtime.GetInput().SetTextFields(std::move(m_PassFields));
+    m_PassFields.clear();
+    m_Input = nullptr;
+}
+
+std::optional<std::string> GuiSystem::PlaceTextField(const Rect& rect, const std::string& text) {
+    const glm::vec2 position(rect.x, rect.y), size(rect.width, rect.height);
+    m_PassFields.push_back(TextFieldPlace{position, size, text});
+    if (m_Input == nullptr)
+        return std::nullopt;
+    return m_Input->TakeFieldText(static_cast<int>(m_PassFields.size()) - 1, position, size);
+}
+
+void GuiSystem::SetLastFieldText(const std::string& text) {
+    if (!m_PassFields.empty())
+        m_PassFields.back().text = text;
 }
 
 void GuiSystem::Render(Runtime& runtime) {

@@ -3,7 +3,9 @@
 // windowed runs.
 #pragma once
 
+#include "Engine/Core/Application.h"
 #include "Engine/Core/RuntimeSystem.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Gui/GuiSkin.h"
 #include "Engine/Render/Texture2D.h"
 
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +71,11 @@ public:
     void AddBackgroundDrawer(BackgroundDrawer drawer) { m_BackgroundDrawers.push_back(std::move(drawer)); }
 
     // ---- For the immediate-mode layer (Gui) ----
+    // Records a text field of this pass (shared through Input::TextFields at the pass's end); returns the
+    // host's text for it, when there is one.
+    std::optional<std::string> PlaceTextField(const Rect& rect, const std::string& text);
+    // The text the field recorded last by PlaceTextField ended the pass with.
+    void SetLastFieldText(const std::string& text);
     enum class LayerKind { Root, ScrollView, Window };
     struct Layer {
         LayerKind kind;
@@ -102,6 +110,8 @@ private:
     bool m_HasDrawData = false;
     bool m_ReleasePending = false; // a press and release within one frame: the release goes to the next
     float m_ScreenHeight = 0;
+    Input* m_Input = nullptr;                 // the runtime's, during a pass
+    std::vector<TextFieldPlace> m_PassFields; // this pass's text fields so far
 };
 
 } // namespace Engine

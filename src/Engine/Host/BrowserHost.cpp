@@ -4,11 +4,14 @@
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/Worker.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Engine {
@@ -42,6 +45,10 @@ constexpr double SIMULATE_AHEAD_MS = 12.0;
 BrowserHost::BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOptions) {
     CanvasPixels(windowOptions.width, windowOptions.height);
     windowOptions.pacedByPage = true;
+    windowOptions.backgroundFromPage = true;
+    // Keys reach the game only while its canvas has the focus: what is typed into the page's own input
+    // for a text field is not typed twice.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, CANVAS);
     windowOptions.context = GlContextKind::Gles30;
     m_Window = std::make_unique<WindowHost>(std::move(runtimeOptions), std::move(windowOptions));
     // What SDL reports here is a desktop monitor's density; the page's is known.
@@ -67,9 +74,50 @@ void BrowserHost::FollowCanvasSize() {
 
 bool BrowserHost::Step() {
     FollowCanvasSize();
+    TakeFieldEdit();
     const bool running = m_Window->Step();
+    ShareTextFields();
     Worker::RunPendingJobs();
     return running;
+}
+
+void BrowserHost::TakeFieldEdit() {
+    // clang-format off
+    const int bytes = EM_ASM_INT({
+        const edit = Module.fieldEdit;
+        return edit ? lengthBytesUTF8(edit.text) + 1 : 0;
+    });
+    if (bytes <= 0)
+        return;
+    std::string text(static_cast<size_t>(bytes), '\0');
+    const int layout = EM_ASM_INT({ return Module.fieldEdit.generation; });
+    const int index = EM_ASM_INT({ return Module.fieldEdit.index; });
+    EM_ASM({
+        stringToUTF8(Module.fieldEdit.text, $0, $1);
+        Module.fieldEdit = null;
+    }, text.data(), bytes);
+    // clang-format on
+    text.resize(std::strlen(text.c_str()));
+    GetRuntime().GetInput().EnterFieldText(layout, index, std::move(text));
+}
+
+void BrowserHost::ShareTextFields() {
+    const Input& input = GetRuntime().GetInput();
+    nlohmann::json fields = nlohmann::json::array();
+    for (const TextFieldPlace& field : input.TextFields())
+        fields.push_back({{"x", field.position.x}, {"y", field.position.y}, {"width", field.size.x},
+                          {"height", field.size.y}, {"text", field.text}});
+    std::string shared = fields.dump();
+    if (input.TextFieldLayout() == m_SharedLayout && shared == m_SharedFields)
+        return;
+    m_SharedLayout = input.TextFieldLayout();
+    m_SharedFields = std::move(shared);
+    // clang-format off
+    EM_ASM({
+        if (Module.onTextFields)
+            Module.onTextFields($0, JSON.parse(UTF8ToString($1)));
+    }, m_SharedLayout, m_SharedFields.c_str());
+    // clang-format on
 }
 
 void BrowserHost::RunMainLoop(std::function<bool()> frame, std::function<void()> done) {

@@ -1,12 +1,14 @@
 // The browser host: the game on the page's canvas. SDL's window there is the canvas with a WebGL 2
 // (OpenGL ES 3.0) context; the page's animation frames drive the frames; the canvas's drawing buffer
-// follows the size the page lays it out at; a hidden tab pauses the game as a lost focus does.
+// follows the size the page lays it out at; a hidden tab (the page's event, not SDL's focus) pauses the
+// game. The GUI's text fields are shared with the page, whose input takes a phone's keyboard for them.
 #pragma once
 
 #include "Engine/Host/WindowHost.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 struct EmscriptenVisibilityChangeEvent;
 
@@ -36,9 +38,15 @@ private:
     static void OnAnimationFrame(void* host);
     static int OnVisibilityChange(int eventType, const EmscriptenVisibilityChangeEvent* event, void* host);
     void FollowCanvasSize();
+    // The page's text for a field goes to the GUI before the frame; the fields' places and texts go to
+    // the page (Module.onTextFields) after it, when they changed.
+    void TakeFieldEdit();
+    void ShareTextFields();
     bool RunFrames();
 
     std::unique_ptr<WindowHost> m_Window;
+    int m_SharedLayout = -1;
+    std::string m_SharedFields;
     std::function<bool()> m_Frame;
     std::function<void()> m_Done;
 };

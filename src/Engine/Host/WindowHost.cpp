@@ -175,9 +175,15 @@ void WindowHost::PumpEvents() {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_HIDDEN: SetInBackground(true); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (!m_Options.backgroundFromPage)
+                    SetInBackground(true);
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_SHOWN: SetInBackground(false); break;
+            case SDL_WINDOWEVENT_SHOWN:
+                if (!m_Options.backgroundFromPage)
+                    SetInBackground(false);
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
                 m_Runtime->App().SetScreenSize(m_DrawableWidth, m_DrawableHeight);

@@ -33,6 +33,11 @@ struct WindowOptions {
     // The page showing the frames paces them (a browser's animation frames): no frame cap, no fences,
     // and the swap interval is the page's.
     bool pacedByPage = false;
+    // Only the page's own visibility event takes the game to the background and back (SetInBackground):
+    // the window's focus and shown events are ignored. In a browser SDL reads those at the next animation
+    // frame, after the page's event, and a stale focus loss would pause the game again once it had resumed;
+    // the page's own text input taking the focus is no reason to pause either.
+    bool backgroundFromPage = false;
 };
 
 class WindowHost {

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
 enum class Key { Space, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, A, C, V, X, Z };
+
+// A text field on screen: its top-left corner and size in pixels (top-left origin), and its text.
+struct TextFieldPlace {
+    glm::vec2 position{0};
+    glm::vec2 size{0};
+    std::string text;
+};
 
 class Input {
 public:
@@ -36,6 +45,21 @@ public:
     // Called by the runtime after each frame: clears what happened "this frame".
     void EndFrame();
 
+    // ---- Text fields, for a host with a keyboard of its own (a phone's, through a browser page's input) ----
+    // The GUI's text fields of its last pass, in drawing order.
+    const std::vector<TextFieldPlace>& TextFields() const { return m_Fields; }
+    // Grows whenever the fields' number or places change, so that an edit made for one layout of fields
+    // never lands in another.
+    int TextFieldLayout() const { return m_FieldLayout; }
+    // The GUI, after each pass. A waiting edit for a layout that is gone is dropped.
+    void SetTextFields(std::vector<TextFieldPlace> fields);
+    // The host's text for field `index` of `layout`: the field takes it in the next pass, as if typed,
+    // unless the fields have moved by then.
+    void EnterFieldText(int layout, int index, std::string text);
+    // For the GUI: the host's text for field `index` of this pass, standing at `position` with `size`,
+    // when one waits for it there (taken: it comes once).
+    std::optional<std::string> TakeFieldText(int index, glm::vec2 position, glm::vec2 size);
+
 private:
     glm::vec2 m_Pointer{0};
     bool m_Held = false;
@@ -46,6 +70,14 @@ private:
     std::set<Key> m_KeysHeld;
     std::set<Key> m_KeysPressed;
     std::string m_Text;
+    std::vector<TextFieldPlace> m_Fields;
+    int m_FieldLayout = 0;
+    struct FieldEdit {
+        int layout;
+        int index;
+        std::string text;
+    };
+    std::optional<FieldEdit> m_FieldEdit;
 };
 
 } // namespace Engine

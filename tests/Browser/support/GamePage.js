@@ -2,10 +2,11 @@
 "use strict";
 
 // A page at `address` (the server's URL plus "?autoplay=1" and the like) in a fresh context, so no
-// test sees another's stored data. Resolves to the page with `lines` (what the game printed) and
-// `problems` (page errors and failed loads) gathered as it runs.
-async function openGame(browser, address) {
-  const context = await browser.createBrowserContext();
+// test sees another's stored data (or with `{ own: false }` in the browser's own context, where a web
+// app can be installed). Resolves to the page with `lines` (what the game printed) and `problems` (page
+// errors and failed loads) gathered as it runs.
+async function openGame(browser, address, { own = true } = {}) {
+  const context = own ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   const page = await context.newPage();
   page.lines = [];
   page.problems = [];
@@ -14,7 +15,7 @@ async function openGame(browser, address) {
   });
   page.on("pageerror", (error) => page.problems.push(String(error)));
   page.on("requestfailed", (request) => page.problems.push("failed to load " + request.url()));
-  page.closeContext = () => context.close();
+  page.closeContext = () => (own ? context.close() : page.close());
   await page.goto(address);
   return page;
 }

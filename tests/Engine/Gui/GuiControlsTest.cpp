@@ -122,6 +122,46 @@ TEST_F(GuiTest, TextFieldIsEditedByTypedTextAndKeys) {
     EXPECT_EQ(text, "Hi!");
 }
 
+// A host with a keyboard of its own (the page's input on a phone) sees where the fields are and types
+// into them; an edit meant for fields that have moved since lands nowhere.
+TEST_F(GuiTest, TextFieldsAreReportedAndTakeTheHostsText) {
+    std::string first = "Hi", second;
+    int changes = 0;
+    bool both = true;
+    probe->draw = [&] {
+        changes += Gui::TextField(Rect{50, 50, 400, 60}, first) ? 1 : 0;
+        if (both)
+            Gui::TextField(Rect{50, 200, 400, 60}, second);
+    };
+    world.Step();
+    ASSERT_EQ(In().TextFields().size(), 2u);
+    EXPECT_EQ(In().TextFields()[1].position, glm::vec2(50, 200));
+    EXPECT_EQ(In().TextFields()[1].size, glm::vec2(400, 60));
+    EXPECT_EQ(In().TextFields()[0].text, "Hi");
+    const int layout = In().TextFieldLayout();
+    Click(440, 80); // the field has the GUI's own focus when the host's text comes
+    In().EnterFieldText(layout, 0, "typed");
+    world.Step();
+    EXPECT_EQ(first, "typed");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(In().TextFields()[0].text, "typed");
+    In().EnterText("x"); // the GUI no longer edits it
+    world.Step();
+    EXPECT_EQ(first, "typed");
+    EXPECT_EQ(In().TextFieldLayout(), layout);
+    // The second field goes: a new layout, and the old one's edit is dropped.
+    both = false;
+    world.Step();
+    EXPECT_NE(In().TextFieldLayout(), layout);
+    EXPECT_EQ(In().TextFields().size(), 1u);
+    In().EnterFieldText(layout, 0, "late");
+    world.Step();
+    EXPECT_EQ(first, "typed");
+    In().EnterFieldText(In().TextFieldLayout(), 0, "now");
+    world.Step();
+    EXPECT_EQ(first, "now");
+}
+
 TEST_F(GuiTest, WindowIsAboveAndTakesTheClickFromTheButtonBeneath) {
     int inWindow = 0, beneath = 0;
     probe->draw = [&] {

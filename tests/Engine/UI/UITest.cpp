@@ -269,6 +269,38 @@ TEST_F(UIPlayAreaTest, ReportsFingerDownAndUpWhereverItIsLifted) {
     EXPECT_EQ(log, "down up down up ");
 }
 
+// The corners that open the developer panel: a tap there must not spray, a finger held there does.
+TEST_F(UIPlayAreaTest, PressesInItsZoneAreHeldBackUntilHeldOrMovedOut) {
+    playArea->SetHeldBackZone([](vec2 p, vec2 screen) { return p.x < 0.2f * screen.x; }); // the left fifth
+    Engine::Input& input = world.Runtime().GetInput();
+    Tap(vec2(100, 960)); // a tap in the zone, over two frames
+    input.PressPointer(vec2(50, 480));
+    input.ReleasePointer(vec2(50, 480)); // and within one frame
+    world.Step();
+    EXPECT_EQ(log, "");
+    // Held still in the zone: reported once held longer than a tap, then its release.
+    input.PressPointer(vec2(50, 480));
+    world.Step(12); // 0.2 s at 60 frames a second
+    EXPECT_EQ(log, "");
+    world.Step(6);
+    EXPECT_EQ(log, "down ");
+    input.ReleasePointer(vec2(50, 480));
+    world.Step();
+    EXPECT_EQ(log, "down up ");
+    // Moved out of the zone: reported at once.
+    input.PressPointer(vec2(50, 480));
+    world.Step();
+    input.MovePointer(vec2(270, 480));
+    world.Step();
+    EXPECT_EQ(log, "down up down ");
+    input.ReleasePointer(vec2(270, 480));
+    world.Step();
+    // Outside the zone nothing is held back.
+    input.PressPointer(vec2(270, 480));
+    world.Step();
+    EXPECT_EQ(log, "down up down up down ");
+}
+
 TEST_F(UIPlayAreaTest, SwitchedOffRoutesNothingAndBackOnRoutesAgain) {
     events->SetEnabled(false);
     Tap(vec2(500, 500));
