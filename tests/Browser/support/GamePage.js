@@ -3,11 +3,12 @@
 
 // A page at `address` (the server's URL plus "?autoplay=1" and the like) in a fresh context, so no
 // test sees another's stored data (or with `{ own: false }` in the browser's own context, where a web
-// app can be installed). Resolves to the page with `lines` (what the game printed) and `problems` (page
-// errors and failed loads) gathered as it runs.
-async function openGame(browser, address, { own = true } = {}) {
+// app can be installed), on the default phone or `viewport`. Resolves to the page with `lines` (what
+// the game printed) and `problems` (page errors and failed loads) gathered as it runs.
+async function openGame(browser, address, { own = true, viewport = null } = {}) {
   const context = own ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.lines = [];
   page.problems = [];
   page.on("console", (message) => {
