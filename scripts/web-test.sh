@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plays the browser build (build/web, from scripts/web.sh --build-only) in headless Chromium: installs
+# Plays the browser build (build/web and its published site build/web-site, from scripts/web.sh
+# --build-only) in headless Chromium: installs
 # Chromium and the test driver when missing, then runs tests/Browser. The frame-for-frame comparison
 # runs the desktop binary at SPOTLESS_DESKTOP_BINARY (default build/test/spotless).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
