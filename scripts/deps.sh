@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libimgui-dev libbullet-dev libglm-dev nlohmann-json3-dev libssl-dev libmbedtls-dev libcurl4-openssl-dev
   libsqlite3-dev libspdlog-dev libfmt-dev libstb-dev libcpp-httplib-dev libpcre2-dev libcli11-dev
-  libtinyobjloader-dev libtinygltf-dev libmeshoptimizer-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libtinyobjloader-dev libtinygltf-dev libmeshoptimizer-dev libdraco-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   "$@"
 )

@@ -1,13 +1,16 @@
 // glTF through tinygltf: accessors checked against their buffers, node transforms, materials, textures.
 #include "Levels/GltfReader.h"
 
+#include "Levels/GltfCompression.h"
 #include "Levels/LevelFolder.h"
 #include "Engine/Base/Json.h"
 #include "Engine/Base/WholeFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +23,26 @@ namespace App {
 namespace {
 
 constexpr int MODE_TRIANGLES = 4, MODE_TRIANGLE_STRIP = 5, MODE_TRIANGLE_FAN = 6;
+constexpr const char* TEXTURE_TRANSFORM = "KHR_texture_transform";
+// What the reader understands of the extensions a file may require; KHR_materials_unlit's colour is the
+// base colour the reader takes anyway, and quantized attributes are read by their accessors' types.
+const char* const READ_EXTENSIONS[] = {GltfCompression::MESHOPT, GltfCompression::DRACO, TEXTURE_TRANSFORM,
+                                       "KHR_materials_unlit", "KHR_mesh_quantization"};
+
+void CheckRequiredExtensions(const tinygltf::Model& gltf) {
+    for (const std::string& name : gltf.extensionsRequired)
+        if (std::find(std::begin(READ_EXTENSIONS), std::end(READ_EXTENSIONS), name) == std::end(READ_EXTENSIONS))
+            throw ModelError("requires the glTF extension " + name + ", which this game does not read");
+}
+
+// A number of a glTF extension object, or `otherwise`.
+double ExtensionNumber(const tinygltf::Value& object, const char* key, size_t index, double otherwise) {
+    if (!object.Has(key))
+        return otherwise;
+    const tinygltf::Value& value = object.Get(key);
+    const tinygltf::Value& item = value.IsArray() ? value.Get(static_cast<int>(index)) : value;
+    return item.IsNumber() && std::isfinite(item.GetNumberAsDouble()) ? item.GetNumberAsDouble() : otherwise;
+}
 
 // Bounds checked before anything is allocated for them, beside ModelData's.
 constexpr size_t MAX_NODE_DEPTH = 128;
@@ -92,6 +115,22 @@ std::string_view GlbJson(std::string_view bytes) {
     if (bytes.substr(16, 4) != "JSON" || length > bytes.size() - 20)
         return {};
     return bytes.substr(20, length);
+}
+
+// `glb` with its JSON chunk (found by GlbJson) replaced by `json`.
+std::string WithJsonChunk(const std::string& glb, std::string json) {
+    uint32_t oldLength = 0;
+    std::memcpy(&oldLength, glb.data() + 12, 4);
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    const auto length = static_cast<uint32_t>(json.size());
+    std::string out = glb.substr(0, 12);
+    out.append(reinterpret_cast<const char*>(&length), 4);
+    out += "JSON";
+    out += json;
+    out += glb.substr(20 + oldLength);
+    const auto total = static_cast<uint32_t>(out.size());
+    std::memcpy(out.data() + 8, &total, 4);
+    return out;
 }
 
 // Every file the glTF names, checked before tinygltf reads any: its JSON nesting, and each buffer's and
@@ -341,13 +380,16 @@ private:
         if (static_cast<size_t>(accessor.bufferView) >= m_Gltf.bufferViews.size())
             throw ModelError(name + " refers to a buffer view that does not exist");
         const tinygltf::BufferView& view = m_Gltf.bufferViews[static_cast<size_t>(accessor.bufferView)];
-        if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= m_Gltf.buffers.size())
+        const bool packed = view.extensions.contains(GltfCompression::MESHOPT);
+        if (!packed && (view.buffer < 0 || static_cast<size_t>(view.buffer) >= m_Gltf.buffers.size()))
             throw ModelError(name + " refers to a buffer that does not exist");
-        const std::vector<unsigned char>& data = m_Gltf.buffers[static_cast<size_t>(view.buffer)].data;
+        // A packed view's bytes are its own once unpacked.
+        const std::vector<unsigned char>& data = packed ? Unpacked(static_cast<size_t>(accessor.bufferView))
+                                                        : m_Gltf.buffers[static_cast<size_t>(view.buffer)].data;
         const int stride = accessor.ByteStride(view);
         const size_t element = static_cast<size_t>(components) * static_cast<size_t>(componentSize);
-        const size_t start = view.byteOffset + accessor.byteOffset;
-        const size_t viewEnd = std::min(view.byteOffset + view.byteLength, data.size());
+        const size_t start = (packed ? 0 : view.byteOffset) + accessor.byteOffset;
+        const size_t viewEnd = packed ? data.size() : std::min(view.byteOffset + view.byteLength, data.size());
         if (stride <= 0 || accessor.count > data.size() || start > viewEnd ||
             (accessor.count > 0 &&
              (accessor.count - 1) * static_cast<size_t>(stride) + element > viewEnd - start))
@@ -361,15 +403,27 @@ private:
         return values;
     }
 
+    const std::vector<unsigned char>& Unpacked(size_t view) const {
+        auto it = m_Unpacked.find(view);
+        if (it == m_Unpacked.end())
+            it = m_Unpacked.emplace(view, GltfCompression::UnpackMeshoptView(m_Gltf, m_Gltf.bufferViews[view], view)).first;
+        return it->second;
+    }
+
+    // The primitive's attribute `name`, from its Draco data when it has some there.
     std::vector<glm::dvec4> Attribute(const tinygltf::Primitive& primitive, const std::string& name,
-                                      size_t count, glm::dvec4 absent, bool normalise) const {
+                                      size_t count, glm::dvec4 absent, bool normalise,
+                                      const GltfCompression::DracoMesh* draco = nullptr) const {
         auto it = primitive.attributes.find(name);
         if (it == primitive.attributes.end())
             return std::vector<glm::dvec4>(count, absent);
-        if (AccessorAt(it->second).count != count)
+        const bool inDraco = draco != nullptr && draco->attributes.contains(name);
+        if (!inDraco && AccessorAt(it->second).count != count)
             throw ModelError("attribute " + name + " has " + std::to_string(AccessorAt(it->second).count) +
                              " values for " + std::to_string(count) + " vertices");
-        auto values = ReadAccessor(it->second, normalise, count);
+        std::vector<glm::dvec4> values =
+            inDraco ? draco->attributes.at(name)
+                    : ReadAccessor(it->second, normalise || AccessorAt(it->second).normalized, count);
         for (const glm::dvec4& v : values)
             if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w))
                 throw ModelError("attribute " + name + " holds a value that is not a finite number");
@@ -415,11 +469,32 @@ private:
         return triangles;
     }
 
+    static std::vector<uint32_t> DracoTriangles(const GltfCompression::DracoMesh& draco) {
+        for (uint32_t v : draco.triangles)
+            if (v >= draco.vertices)
+                throw ModelError("its Draco data holds a vertex number past the primitive's vertices");
+        return draco.triangles;
+    }
+
     struct Paint {
         glm::vec3 colour{1};
         int32_t image = ModelData::NO_IMAGE;
         int texCoord = 0;
+        // KHR_texture_transform: uv' = offset + rotation × (scale × uv).
+        glm::dmat3 uvTransform{1};
     };
+
+    static glm::dmat3 TextureTransform(const tinygltf::Value& transform) {
+        const double rotation = ExtensionNumber(transform, "rotation", 0, 0);
+        const double c = std::cos(rotation), s = std::sin(rotation);
+        // Columns: the images of u and v, then the offset.
+        const glm::dmat3 scale(ExtensionNumber(transform, "scale", 0, 1), 0, 0, 0,
+                               ExtensionNumber(transform, "scale", 1, 1), 0, 0, 0, 1);
+        const glm::dmat3 rotate(c, -s, 0, s, c, 0, 0, 0, 1);
+        const glm::dmat3 offset(1, 0, 0, 0, 1, 0, ExtensionNumber(transform, "offset", 0, 0),
+                                ExtensionNumber(transform, "offset", 1, 0), 1);
+        return offset * rotate * scale;
+    }
 
     Paint MaterialPaint(int index) {
         Paint paint;
@@ -437,6 +512,11 @@ private:
         if (pbr.baseColorTexture.index >= 0) {
             paint.image = Image(pbr.baseColorTexture.index);
             paint.texCoord = pbr.baseColorTexture.texCoord;
+            if (auto it = pbr.baseColorTexture.extensions.find(TEXTURE_TRANSFORM);
+                it != pbr.baseColorTexture.extensions.end() && it->second.IsObject()) {
+                paint.uvTransform = TextureTransform(it->second);
+                paint.texCoord = static_cast<int>(ExtensionNumber(it->second, "texCoord", 0, paint.texCoord));
+            }
         }
         return paint;
     }
@@ -475,17 +555,26 @@ private:
         auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end())
             return; // nothing to place
+        const size_t room = ModelData::MAX_FILE_VERTICES - m_Model.VertexCount();
+        std::optional<GltfCompression::DracoMesh> draco;
+        if (primitive.extensions.contains(GltfCompression::DRACO)) {
+            draco = GltfCompression::UnpackDraco(m_Gltf, primitive);
+            if (draco->vertices > room)
+                throw ModelError(fmt::format("it has more than {} vertices", ModelData::MAX_FILE_VERTICES));
+        }
+        const GltfCompression::DracoMesh* packed = draco ? &*draco : nullptr;
         const std::vector<glm::dvec4> positions =
-            ReadAccessor(position->second, false, ModelData::MAX_FILE_VERTICES - m_Model.VertexCount());
-        const std::vector<uint32_t> triangles = Triangles(primitive, positions.size());
+            draco ? Attribute(primitive, "POSITION", draco->vertices, glm::dvec4(0), false, packed)
+                  : ReadAccessor(position->second, AccessorAt(position->second).normalized, room);
+        const std::vector<uint32_t> triangles = draco ? DracoTriangles(*draco) : Triangles(primitive, positions.size());
         if (triangles.empty())
             return;
         if (triangles.size() / 3 > ModelData::MAX_FILE_TRIANGLES - m_Model.TriangleCount())
             throw ModelError(fmt::format("it has more than {} triangles", ModelData::MAX_FILE_TRIANGLES));
         const Paint paint = MaterialPaint(primitive.material);
         const auto uvs = Attribute(primitive, "TEXCOORD_" + std::to_string(paint.texCoord), positions.size(),
-                                   glm::dvec4(0), true);
-        const auto colours = Attribute(primitive, "COLOR_0", positions.size(), glm::dvec4(1), true);
+                                   glm::dvec4(0), true, packed);
+        const auto colours = Attribute(primitive, "COLOR_0", positions.size(), glm::dvec4(1), true, packed);
         const auto base = static_cast<uint32_t>(m_Model.VertexCount());
         for (size_t i = 0; i < positions.size(); ++i) {
             const glm::dvec3 placed(world * glm::dvec4(glm::dvec3(positions[i]), 1));
@@ -494,7 +583,8 @@ private:
                     throw ModelError(fmt::format("accessor {} places a vertex at {:g} on the {} axis; at most {:g} from "
                                                  "the origin is allowed (and a finite number)",
                                                  position->second, placed[axis], "xyz"[axis], ModelData::MAX_COORDINATE));
-            m_Model.AddVertex(glm::vec3(placed), glm::vec2(uvs[i]), paint.colour * glm::vec3(colours[i]), paint.image);
+            m_Model.AddVertex(glm::vec3(placed), glm::vec2(paint.uvTransform * glm::dvec3(uvs[i].x, uvs[i].y, 1)),
+                              paint.colour * glm::vec3(colours[i]), paint.image);
         }
         // A mirroring transform turns the triangles inside out: wind them the other way.
         const bool mirrored = glm::determinant(glm::dmat3(world)) < 0;
@@ -510,6 +600,7 @@ private:
     const FileFailures& m_FileFailures;
     size_t m_Visits = 0;
     std::map<int, int32_t> m_Images;
+    mutable std::map<size_t, std::vector<unsigned char>> m_Unpacked; // meshopt views by number
     ModelData m_Model;
 };
 
@@ -522,6 +613,12 @@ ModelData GltfReader::Read(const std::filesystem::path& file, bool binary) {
         bytes = Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES);
     } catch (const Engine::FileError& e) {
         throw ModelError(e.what());
+    }
+    // A packed file is mended for the glTF reader first, in memory.
+    if (bytes.find(GltfCompression::MESHOPT) != std::string::npos ||
+        bytes.find(GltfCompression::DRACO) != std::string::npos) {
+        if (auto json = GltfCompression::ForTheGltfReader(std::string(binary ? GlbJson(bytes) : std::string_view(bytes))))
+            bytes = binary ? WithJsonChunk(bytes, *json) : *json;
     }
     tinygltf::TinyGLTF loader;
     ImageDecoding decoding;
@@ -541,6 +638,7 @@ ModelData GltfReader::Read(const std::filesystem::path& file, bool binary) {
     if (!read)
         throw ModelError(std::string("is not a readable glTF ") + (binary ? "binary" : "file") + ": " +
                          FirstLine(error));
+    CheckRequiredExtensions(gltf);
     return SceneReader(gltf, decoding.failures, files.imageFailures).Read();
 }
 
