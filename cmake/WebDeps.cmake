@@ -7,7 +7,7 @@ set(_web_inc "${SPOTLESS_WEB_DEPS_DIR}/include")
 set(_web_lib "${SPOTLESS_WEB_DEPS_DIR}/lib")
 
 set(_web_archives libSDL2.a libSDL2_mixer.a libBulletCollision_LinearMath.a libsqlite3.a libimgui.a
-    libmbedcrypto.a libmeshoptimizer.a libfmt.a libstb.a libtinygltf.a libtinyobjloader.a)
+    libmbedcrypto.a libmeshoptimizer.a libdraco.a libfmt.a libstb.a libtinygltf.a libtinyobjloader.a)
 foreach(_archive IN LISTS _web_archives)
   if(NOT EXISTS "${_web_lib}/${_archive}")
     message(FATAL_ERROR "The browser build's libraries are missing (no ${_web_lib}/${_archive}): "
@@ -48,6 +48,7 @@ set_property(TARGET PkgConfig::SDL2MIXER PROPERTY INTERFACE_LINK_OPTIONS
 _web_archive(SQLite::SQLite3 libsqlite3.a "${_web_inc}")
 _web_archive(fmt::fmt libfmt.a "${_web_inc}")
 _web_archive(meshoptimizer::meshoptimizer libmeshoptimizer.a "${_web_inc}")
+_web_archive(draco::draco libdraco.a "${_web_inc}")
 _web_archive(MbedTLS::mbedcrypto libmbedcrypto.a "${_web_inc}")
 _web_archive(PkgConfig::STB libstb.a "${_web_inc}/stb")
 _web_archive(PkgConfig::IMGUI libimgui.a "${_web_inc}/imgui" PkgConfig::STB)

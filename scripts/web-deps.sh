@@ -19,7 +19,7 @@ CFLAGS_WEB="-O2 -DNDEBUG -g0"
 CXXFLAGS_WEB="$CFLAGS_WEB -std=c++20"
 
 # The source packages built here; the header-only libraries come from their installed -dev packages.
-SOURCE_PACKAGES=(libsdl2 libsdl2-mixer bullet sqlite3 imgui mbedtls meshoptimizer fmtlib)
+SOURCE_PACKAGES=(libsdl2 libsdl2-mixer bullet sqlite3 imgui mbedtls meshoptimizer fmtlib draco)
 HEADER_PACKAGES=(nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev libtinygltf-dev libtinyobjloader-dev)
 TOOL_PACKAGES=(emscripten dpkg-dev xz-utils patch gcc libc6-dev make cmake tcl util-linux)
 
@@ -268,6 +268,25 @@ recipe_meshoptimizer() {
   cp "$src/meshoptimizer.h" "$INC/"
 }
 
+# The decoder alone (the game unpacks Draco-packed glTF and packs nothing): no encoder, no file formats,
+# no transcoder; its features header as Draco's own build would write it for that.
+recipe_draco() {
+  local src=$1/src features=$OUT/obj/draco-include
+  rm -rf "$features"
+  mkdir -p "$features/draco"
+  printf '%s\n' '#ifndef DRACO_FEATURES_H_' '#define DRACO_FEATURES_H_' '#define DRACO_MESH_COMPRESSION_SUPPORTED' \
+    '#define DRACO_NORMAL_ENCODING_SUPPORTED' '#define DRACO_STANDARD_EDGEBREAKER_SUPPORTED' \
+    '#define DRACO_PREDICTIVE_EDGEBREAKER_SUPPORTED' '#endif' >"$features/draco/draco_features.h"
+  mapfile -t sources < <(cd "$src" && find draco/attributes draco/compression draco/core draco/mesh draco/metadata \
+    draco/point_cloud -name '*.cc' ! -name '*_test.cc' ! -name 'draco_test_utils.cc' ! -name '*encode*' |
+    sort | sed "s|^|$src/|")
+  [ ${#sources[@]} -gt 40 ]
+  compile_archive libdraco.a "-I$features -I$src -Wno-deprecated-declarations" "${sources[@]}"
+  rm -rf "$INC/draco"
+  (cd "$src" && find draco -name '*.h' -exec cp --parents {} "$INC/" \;)
+  cp "$features/draco/draco_features.h" "$INC/draco/"
+}
+
 # The headers come with the compiled part, from the same source package.
 recipe_fmt() {
   local src=$1
@@ -379,6 +398,7 @@ many_file_lane() {
   run_recipe_from mbedtls mbedtls
   run_recipe_from imgui imgui
   run_recipe_from meshoptimizer meshoptimizer
+  run_recipe_from draco draco
   run_recipe_from bullet bullet
 }
 
