@@ -269,14 +269,16 @@ recipe_meshoptimizer() {
 }
 
 # The decoder alone (the game unpacks Draco-packed glTF and packs nothing): no encoder, no file formats,
-# no transcoder; its features header as Draco's own build would write it for that.
+# no transcoder; its features header as Draco's own build writes it.
 recipe_draco() {
   local src=$1/src features=$OUT/obj/draco-include
   rm -rf "$features"
   mkdir -p "$features/draco"
-  printf '%s\n' '#ifndef DRACO_FEATURES_H_' '#define DRACO_FEATURES_H_' '#define DRACO_MESH_COMPRESSION_SUPPORTED' \
-    '#define DRACO_NORMAL_ENCODING_SUPPORTED' '#define DRACO_STANDARD_EDGEBREAKER_SUPPORTED' \
-    '#define DRACO_PREDICTIVE_EDGEBREAKER_SUPPORTED' '#endif' >"$features/draco/draco_features.h"
+  # Debian's own features but for the transcoder: the same points, in the same order, as on the desktop.
+  printf '#define DRACO_%s\n' POINT_CLOUD_COMPRESSION_SUPPORTED MESH_COMPRESSION_SUPPORTED NORMAL_ENCODING_SUPPORTED \
+    STANDARD_EDGEBREAKER_SUPPORTED PREDICTIVE_EDGEBREAKER_SUPPORTED BACKWARDS_COMPATIBILITY_SUPPORTED \
+    ATTRIBUTE_INDICES_DEDUPLICATION_SUPPORTED ATTRIBUTE_VALUES_DEDUPLICATION_SUPPORTED |
+    sed '1i #ifndef DRACO_FEATURES_H_\n#define DRACO_FEATURES_H_' | sed '$a #endif' >"$features/draco/draco_features.h"
   mapfile -t sources < <(cd "$src" && find draco/attributes draco/compression draco/core draco/mesh draco/metadata \
     draco/point_cloud -name '*.cc' ! -name '*_test.cc' ! -name 'draco_test_utils.cc' ! -name '*encode*' |
     sort | sed "s|^|$src/|")
