@@ -1,6 +1,7 @@
 // The command line, the game data and the systems every run has.
 #include "App/GameApp.h"
 
+#include "App/CheckLevelCommand.h"
 #include "App/ExitCodes.h"
 #include "App/ExportLevelCommand.h"
 #include "Levels/LevelShapes.h"
@@ -124,6 +125,15 @@ int GameApp::Main(int argc, char** argv) {
     std::string recordDir;
     CLI::App* record = cli.add_subcommand("player-record", "Print the stored coins and water guns of a data folder");
     record->add_option("--data-dir", recordDir, "The data folder (default: the game's own)");
+    std::string checkFile;
+    float checkSize = LevelEntry{}.size, checkRotation = LevelEntry{}.rotationSpeed;
+    CLI::App* checkLevel = cli.add_subcommand(
+        "check-level", "Show what the game makes of a model file as a level, and let the built-in player clear it");
+    checkLevel->add_option("file", checkFile, "Model file (.gltf, .glb or .obj)")->required();
+    checkLevel->add_option("--size", checkSize, "World units across (as a level's 'size')")
+        ->check(CLI::Range(0.5f, 50.0f));
+    checkLevel->add_option("--rotation-speed", checkRotation, "Degrees a second (as a level's 'rotationSpeed')")
+        ->check(CLI::Range(-720.0f, 720.0f));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -139,6 +149,8 @@ int GameApp::Main(int argc, char** argv) {
         return SheetCommand::Run(sheetSource, sheetSkipFirstLine);
     if (record->parsed())
         return PlayerRecordCommand::Run(recordDir);
+    if (checkLevel->parsed())
+        return CheckLevelCommand::Run(checkFile, checkSize, checkRotation);
     if (exportLevel->parsed())
         return ExportLevelCommand::Run(exportName, exportFile);
     return Run(options);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ struct CommandLine {
     // runs, or two builds, can be compared frame by frame.
     int cleanTrace = 0;
     bool developerPanel = false; // open the developer panel at start (development mode only)
+    // The levels to play instead of the shipped list (the level check's run of one model); its data folder is
+    // a scratch one, not reported.
+    std::shared_ptr<const LevelCatalogue> levels;
     // Frames a second: of the virtual clock when headless (0: 60), else the window's frame cap (0: the
     // setting's).
     int frameRate = 0;

@@ -136,6 +136,8 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         facebook = Sdk::FacebookSettings::Load(assets / "config" / "sdk.json");
         kochava = Sdk::KochavaSettings::Load(assets / "config" / "sdk.json");
         session->m_Scene = GameApp::LoadGameData(assets);
+        if (options.levels)
+            session->m_Scene.levels = *options.levels;
         CheckSettingsReadLater(session->m_Settings, assets);
     } catch (const Engine::SettingsError& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
@@ -311,7 +313,7 @@ int GameSession::Finish(const std::string& screenshotError) const {
                      screenshotError.c_str());
         return EXIT_RUN_FAILED;
     }
-    if (m_Options.headless)
+    if (m_Options.headless && !m_Options.levels)
         ReportWhereThingsWent(m_Options, m_RuntimeOptions.dataDir);
     if (m_Player && m_Player->GaveUp()) {
         std::fprintf(stderr, "spotless: the built-in player gave up %s\n", m_Player->GaveUpLine().c_str());

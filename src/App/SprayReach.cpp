@@ -140,6 +140,10 @@ std::string SprayReach::Describe() const {
     return Percent(UnreachableShare()) + " of its " + std::to_string(vertices) + " vertices are out of the spray's reach";
 }
 
+std::string SprayReach::Refusal() const {
+    return Describe() + ", so it can never be " + Percent(Cleaner::WIN_FRACTION) + " clean";
+}
+
 void SprayReach::CheckLevels(const LevelCatalogue& levels, const std::filesystem::path& file) {
     for (size_t i = 0; i < levels.levels.size(); ++i) {
         const LevelEntry& level = levels.levels[i];
@@ -153,8 +157,7 @@ void SprayReach::CheckLevels(const LevelCatalogue& levels, const std::filesystem
         const std::string field = file.string() + ": field 'levels[" + std::to_string(i) + "]." +
                                   (level.modelMesh ? "model': " + level.model : "rotationSpeed': shape " + level.shape);
         if (!reach.Winnable())
-            throw Engine::SettingsError(field + ": " + reach.Describe() + ", so it can never be " +
-                                        Percent(Cleaner::WIN_FRACTION) + " clean");
+            throw Engine::SettingsError(field + ": " + reach.Refusal());
         if (reach.UnreachableShare() >= WARNING_SHARE)
             Engine::LogWarning(field + ": " + reach.Describe() + "; the win needs " + Percent(Cleaner::WIN_FRACTION),
                                "Levels");

@@ -41,6 +41,8 @@ struct SprayReach {
     static void CheckLevels(const LevelCatalogue& levels, const std::filesystem::path& file);
     // "30.7% of its 20000 vertices are out of the spray's reach"
     std::string Describe() const;
+    // Describe(), then ", so it can never be 90.0% clean": why a level that is not Winnable() is refused.
+    std::string Refusal() const;
 };
 
 } // namespace App

@@ -262,6 +262,16 @@ public:
     ModelData Read() {
         for (int root : Roots())
             Place(root);
+        for (size_t i = 0; i < m_Gltf.materials.size(); ++i)
+            m_Model.materialNames.push_back(!m_Gltf.materials[i].name.empty() ? m_Gltf.materials[i].name
+                                                                              : "material " + std::to_string(i));
+        for (const auto& [source, number] : m_Images) {
+            const tinygltf::Image& image = m_Gltf.images[static_cast<size_t>(source)];
+            m_Model.textureNames.push_back(!image.uri.empty() && image.uri.rfind("data:", 0) != 0 ? image.uri
+                                           : !image.name.empty() ? image.name
+                                                                 : "image " + std::to_string(source));
+        }
+        m_Model.extensions = m_Gltf.extensionsUsed;
         return std::move(m_Model);
     }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace App {
@@ -35,6 +36,9 @@ struct ModelData {
     std::vector<int32_t> imageOf;   // index into `images`, or NO_IMAGE
     std::vector<uint32_t> indices;
     std::vector<ModelImage> images;
+    // What the file held, by name, for a designer's check: its materials, its textures' files (or names)
+    // and the glTF extensions it uses.
+    std::vector<std::string> materialNames, textureNames, extensions;
 
     // Model files face their front along +Z; the game's camera looks along +Z at the object's -Z side.
     // Turning half round about the vertical brings a model's front to the player, and an exported level

@@ -208,7 +208,13 @@ ModelData ObjReader::Read(const std::filesystem::path& file) {
         throw ModelError("is not a readable OBJ file: " + error.substr(0, error.find('\n')));
     if (!libraries.Failure().empty())
         throw ModelError(libraries.Failure());
-    return ObjBuilder(attrib, materials, folder).Build(shapes);
+    ModelData model = ObjBuilder(attrib, materials, folder).Build(shapes);
+    for (const tinyobj::material_t& material : materials) {
+        model.materialNames.push_back(material.name);
+        if (!material.diffuse_texname.empty())
+            model.textureNames.push_back(material.diffuse_texname);
+    }
+    return model;
 }
 
 } // namespace App
