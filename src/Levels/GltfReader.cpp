@@ -3,6 +3,7 @@
 
 #include "Levels/GltfCompression.h"
 #include "Levels/LevelFolder.h"
+#include "Levels/ModelText.h"
 #include "Engine/Base/Json.h"
 #include "Engine/Base/WholeFile.h"
 
@@ -621,6 +622,8 @@ ModelData GltfReader::Read(const std::filesystem::path& file, bool binary) {
     std::string bytes;
     try {
         bytes = Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES);
+        if (!binary)
+            bytes = ModelText::AsUtf8(std::move(bytes));
     } catch (const Engine::FileError& e) {
         throw ModelError(e.what());
     }

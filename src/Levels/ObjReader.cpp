@@ -3,6 +3,7 @@
 #include "Levels/ObjReader.h"
 
 #include "Levels/LevelFolder.h"
+#include "Levels/ModelText.h"
 #include "Engine/Base/WholeFile.h"
 #include "Engine/Base/NumberChars.h"
 
@@ -66,6 +67,10 @@ void PreScan(const std::string& text) {
     }
 }
 
+// The MTL statements that name a texture file.
+const std::initializer_list<std::string_view> TEXTURE_KEYWORDS = {
+    "map_Ka", "map_Kd", "map_Ks", "map_Ns", "map_d", "map_Bump", "map_bump", "bump", "disp", "decal", "refl", "norm"};
+
 // Reads material libraries from the level folder (refusing names that leave it) and remembers the first
 // one that is not there: tinyobjloader only warns about it, but a model without its materials would lose
 // its colours.
@@ -78,6 +83,11 @@ public:
         std::string text;
         try {
             text = m_Folder.Read(name, "material library");
+            try {
+                text = ModelText::SlashesIn(ModelText::AsUtf8(std::move(text)), TEXTURE_KEYWORDS);
+            } catch (const ModelError& e) {
+                throw ModelError("material library " + LevelFolder::Quoted(name) + " " + e.what());
+            }
         } catch (const ModelError& e) {
             if (m_Failure.empty())
                 m_Failure = e.what();
@@ -197,6 +207,7 @@ ModelData ObjReader::Read(const std::filesystem::path& file) {
     } catch (const Engine::FileError& e) {
         throw ModelError(e.what());
     }
+    text = ModelText::SlashesIn(ModelText::AsUtf8(std::move(text)), {"mtllib"});
     PreScan(text);
     std::istringstream in(text);
     MaterialLibraries libraries(folder);
