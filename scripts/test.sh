@@ -4,7 +4,7 @@
 # A full run (no arguments; extra arguments go to ctest and pick tests) then runs the crypto and
 # protected-store tests on the browser's crypto library too, fuzzes every target briefly,
 # builds the optimised configuration (the game and the benchmarks: optimisers raise warnings of their
-# own), and builds the browser build and plays it in headless Chromium. JOBS sets the parallelism
+# own) and checks the model corpus with it, and builds the browser build and plays it in headless Chromium. JOBS sets the parallelism
 # (default: all cores).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
@@ -36,6 +36,9 @@ OPTIMISED=build/test-release
 cmake -S . -B "$OPTIMISED" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTLESS_TESTS=OFF -DSPOTLESS_BENCH=ON \
   -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$OPTIMISED" -j "$JOBS"
+# Real model files from Debian's source packages of model libraries, each read as a level (about 15 s on
+# 2 cores, and the source packages' download the first time).
+JOBS=$JOBS bash scripts/model-corpus.sh "$OPTIMISED/spotless"
 
 # The browser build, published (its icons rendered by the optimised game) and played in headless
 # Chromium; its frame-for-frame comparison runs the desktop build.

@@ -404,4 +404,9 @@ many_file_lane() {
   run_recipe_from bullet bullet
 }
 
+# --sources-only: only the deb-src entries, for other scripts that fetch source packages (the model corpus).
+if [ "${1:-}" = --sources-only ]; then
+  has_deb_src || { write_deb_src; $SUDO apt-get update -qq; }
+  exit 0
+fi
 main "$@"

@@ -54,8 +54,8 @@ int Refused(const std::string& file, const std::vector<std::string>& problems) {
     return EXIT_USAGE;
 }
 
-// The built-in player on a headless run of this level alone, in a scratch data folder.
-int PlayAlone(const LevelEntry& level) {
+// A built-in player on a headless run of this level alone, in a scratch data folder.
+int PlayAlone(const LevelEntry& level, bool person) {
     char folder[] = "/tmp/spotless-check-level-XXXXXX";
     if (::mkdtemp(folder) == nullptr) {
         std::fprintf(stderr, "spotless: check-level: cannot make a scratch data folder in /tmp\n");
@@ -68,7 +68,8 @@ int PlayAlone(const LevelEntry& level) {
     options.autoplay = 1;
     options.dataDir = folder;
     options.levels = levels;
-    std::printf("built-in player: ");
+    options.personPlayer = person;
+    std::printf(person ? "person-like player: " : "perfect player: ");
     std::fflush(stdout);
     const int code = GameApp::Run(options);
     std::error_code ec;
@@ -78,7 +79,7 @@ int PlayAlone(const LevelEntry& level) {
 
 } // namespace
 
-int CheckLevelCommand::Run(const std::string& file, float size, float rotationSpeed) {
+int CheckLevelCommand::Run(const std::string& file, float size, float rotationSpeed, bool play) {
     const std::filesystem::path path(file);
     std::printf("%s as a level %g across, turning %g degrees a second\n", file.c_str(), static_cast<double>(size),
                 static_cast<double>(rotationSpeed));
@@ -100,7 +101,7 @@ int CheckLevelCommand::Run(const std::string& file, float size, float rotationSp
     try {
         level.modelMesh = std::make_shared<const MeshData>(ModelImporter::Prepare(std::move(model), size));
     } catch (const ModelError& e) {
-        return Refused(file, {e.what()});
+        return Refused(file, {file + ": " + e.what()});
     }
     const MeshData& mesh = *level.modelMesh;
     std::printf("prepared: %zu vertices, %zu triangles\n", mesh.VertexCount(), mesh.TriangleCount());
@@ -108,9 +109,13 @@ int CheckLevelCommand::Run(const std::string& file, float size, float rotationSp
     const SprayReach reach = SprayReach::Measure(mesh, rotationSpeed);
     std::printf("spray reach: %s\n", reach.Describe().c_str());
     if (!reach.Winnable())
-        return Refused(file, {reach.Refusal()});
+        return Refused(file, {file + ": " + reach.Refusal()});
     std::fflush(stdout);
-    return PlayAlone(level);
+    if (!play)
+        return EXIT_DONE;
+    const int perfect = PlayAlone(level, false);
+    const int person = PlayAlone(level, true);
+    return perfect != EXIT_DONE ? perfect : person;
 }
 
 } // namespace App

@@ -134,6 +134,8 @@ int GameApp::Main(int argc, char** argv) {
         ->check(CLI::Range(0.5f, 50.0f));
     checkLevel->add_option("--rotation-speed", checkRotation, "Degrees a second (as a level's 'rotationSpeed')")
         ->check(CLI::Range(-720.0f, 720.0f));
+    bool checkNoPlay = false;
+    checkLevel->add_flag("--no-play", checkNoPlay, "Only read, prepare and measure it: no built-in player");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -150,7 +152,7 @@ int GameApp::Main(int argc, char** argv) {
     if (record->parsed())
         return PlayerRecordCommand::Run(recordDir);
     if (checkLevel->parsed())
-        return CheckLevelCommand::Run(checkFile, checkSize, checkRotation);
+        return CheckLevelCommand::Run(checkFile, checkSize, checkRotation, !checkNoPlay);
     if (exportLevel->parsed())
         return ExportLevelCommand::Run(exportName, exportFile);
     return Run(options);

@@ -1,4 +1,4 @@
-// `spotless check-level FILE`: a report on the shipped robot that ends with the built-in player's time, and
+// `spotless check-level FILE`: a report on the shipped robot that ends with the built-in players' times, and
 // the problems listed with exit code 2 for files a level list would refuse.
 #include "Support/SpotlessProcess.h"
 #include "Support/TestWorld.h"
@@ -10,14 +10,14 @@ namespace {
 
 const std::filesystem::path ASSETS = SPOTLESS_SOURCE_ASSETS;
 
-TEST(CheckLevelIntegrationTest, TheShippedRobotIsReportedAndClearedByTheBuiltInPlayer) {
+TEST(CheckLevelIntegrationTest, TheShippedRobotIsReportedAndClearedByBothBuiltInPlayers) {
     const auto run = Testing::SpotlessProcess::Run("check-level " + (ASSETS / "levels" / "robot.glb").string() +
                                                    " --size 10 --rotation-speed 7");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const char* line : {"read: 700 vertices, 412 triangles\n", "materials: body, metal, dark, lamp, chest\n",
                              "extensions: KHR_draco_mesh_compression\n", "prepared: 20000 vertices, ",
                              "clean colours: #", "spray reach: ", "of its 20000 vertices are out of the spray's reach\n",
-                             "built-in player: level 1 robot: cleaned in "})
+                             "perfect player: level 1 robot: cleaned in ", "person-like player: level 1 robot: cleaned in "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
@@ -47,7 +47,7 @@ TEST(CheckLevelIntegrationTest, AFileALevelListWouldRefuseIsExitCodeTwoWithItsPr
         EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
         EXPECT_EQ(run.err.rfind("spotless: check-level: a level list would refuse ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
-        EXPECT_EQ(run.out.find("built-in player"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(" player: "), std::string::npos) << run.out;
     }
 }
 
