@@ -163,7 +163,7 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
     // A dirty vertex the camera sees.
     for (int attempt = 0; attempt < CANDIDATES; ++attempt) {
         const int i = Engine::UniformInt(m_Random, 0, static_cast<int>(vertices.size()) - 1);
-        if (colors[static_cast<size_t>(i)].g > CLEAN_GREEN || m_Unreachable.contains(i))
+        if (colors[static_cast<size_t>(i)].g > Cleaner::CLEAN_GREEN || m_Unreachable.contains(i))
             continue;
         if (!SeenOnScreen(runtime, *camera, glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1))))
             continue;
@@ -190,7 +190,7 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     auto* cleaner = runtime.FindComponent<Cleaner>();
     const bool targetClean = m_Target < 0 || cleaner == nullptr ||
                              static_cast<size_t>(m_Target) >= cleaner->Colors().size() ||
-                             cleaner->Colors()[static_cast<size_t>(m_Target)].g > CLEAN_GREEN;
+                             cleaner->Colors()[static_cast<size_t>(m_Target)].g > Cleaner::CLEAN_GREEN;
     // A vertex the camera sees may still hide from the gun's muzzle: give up on it after a while.
     if (!targetClean)
         m_TargetSeconds += frameSeconds;

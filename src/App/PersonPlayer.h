@@ -23,9 +23,6 @@ namespace App {
 std::optional<glm::vec2> SeenOnScreen(Engine::Runtime& runtime, const Engine::Camera& camera, glm::vec3 world,
                                       float bottom = 0);
 
-// Both built-in players take a vertex this green (in its blended colour) for clean: it no longer looks dirty.
-inline constexpr float CLEAN_GREEN = 0.8f;
-
 class PersonPlayer {
 public:
     static constexpr float SPEED_HEIGHTS_PER_SECOND = 1.5f; // the thumb's top speed
