@@ -50,6 +50,13 @@ def assets_with(level_files, entry):
     assets = os.path.join(case, "assets")
     shutil.copytree(os.path.join(ROOT, "assets"), assets)
     levels = os.path.join(assets, "levels")
+    # Files a level must not read, one folder up: an unconfined reader would find and play them.
+    with open(os.path.join(assets, "outside.bin"), "wb") as f:
+        f.write(TRIANGLE)
+    with open(os.path.join(assets, "outside.mtl"), "w") as f:
+        f.write("newmtl a\nKd 1 0 0\n")
+    with open(os.path.join(assets, "outside.png"), "wb") as f:
+        f.write(png(2, 2))
     for name, content in level_files.items():
         path = os.path.join(levels, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -127,7 +134,7 @@ def set_(path, value):
 def main_cases():
     entry = {"name": "X", "model": "m.gltf"}
     with_bin = lambda text, **more: dict({"m.gltf": text, "tri.bin": TRIANGLE}, **more)
-    outside = os.path.join(WORK, "outside.bin")
+    outside = os.path.join(WORK, "outside.bin") # an absolute path to a readable triangle
     with open(outside, "wb") as f:
         f.write(TRIANGLE)
     level_case("glTF: a good triangle", with_bin(gltf()), entry, "ok")
@@ -311,7 +318,7 @@ def folder_and_signal_cases():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
     code, _, err, seconds = run(["export-level", "duck", out], pre=full_disk)
-    kept = open(out).read() == "old"
+    kept = open(out, "rb").read() == b"old"
     record("export-level on a full disk" + ("" if kept else " (OLD FILE LOST)"), "refused", code if kept else "lost",
            err, seconds, allowed=(1,))
     for sig in [signal.SIGHUP, signal.SIGTERM, signal.SIGINT]:
