@@ -12,6 +12,7 @@
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 #include "Game/GunShop.h"
+#include "Game/UIManager.h"
 #include "Modules/CheatCode.h"
 #include "Modules/GoogleSheetToCSV.h"
 #include "Sdk/FacebookSdk.h"
@@ -69,7 +70,10 @@ bool OpenScreen(Engine::Runtime& runtime, const std::string& screen) {
             shop->Open();
         return shop != nullptr;
     }
-    return false;
+    auto* ui = runtime.FindComponent<UIManager>();
+    if (ui != nullptr)
+        ui->Settings();
+    return ui != nullptr;
 }
 
 std::atomic<bool> s_StopRequested{false};

@@ -15,6 +15,8 @@ void SoundEffects::OnDisable() {
 }
 
 void SoundEffects::OnStart() {
+    if (Engine::AudioSource* jingle = winJingle.Get())
+        jingle->SetVolume(JINGLE_VOLUME);
     // Hidden panels' buttons too. The listener holds a handle: a button that outlives these effects stays
     // silent, never dangles.
     for (auto& root : Object().GetScene().Roots())

@@ -11,6 +11,9 @@
 
 class SoundEffects : public Engine::Component {
 public:
+    // The jingle's source volume: its notes as loud as the water on target (spray and splash together).
+    static constexpr float JINGLE_VOLUME = 0.55f;
+
     // Scene data: one-shot sources.
     Engine::Handle<Engine::AudioSource> click;
     Engine::Handle<Engine::AudioSource> winJingle;

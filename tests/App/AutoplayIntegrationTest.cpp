@@ -410,6 +410,7 @@ TEST_P(LayoutTest, EveryPhoneKeepsTheBannerStripFreeAndTheObjectAndGunClearOfThe
         {"perfect score", Find(*ui.gameOverPanel.Get(), "PerfectScore")},
         {"next level on the result", Find(*ui.gameOverPanel.Get(), "NextLevelButton")},
         {"wallet and gun shop", Find(canvas, "GunsButton")},
+        {"settings button", Find(*ui.gameplayPanel.Get(), "SettingsButton")},
         {"the result's coins", Find(*ui.gameOverPanel.Get(), "Coins")},
         {"triple coins offer", Find(*ui.gameOverPanel.Get(), "TripleCoinsButton")},
     };

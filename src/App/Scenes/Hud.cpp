@@ -2,6 +2,7 @@
 #include "App/Scenes/Hud.h"
 
 #include "App/PlayField.h"
+#include "App/Scenes/HelpScreens.h"
 #include "App/Scenes/RewardScreens.h"
 #include "App/Scenes/UIBuilder.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -224,9 +225,10 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     sound.soundOff = soundOff.Object().GetHandle();
     sound.mainMixer = &scene.GetRuntime().EnsureSystem<Engine::AudioSystem>().MainMixer();
     *soundHolder = sound.GetHandle<SoundManager>();
-    // The switch has moved onto the screen itself; the panel stays for what the screen's rules open and
-    // close.
+    // The speaker switch stays on the screen itself; the settings panel holds it with the music's and the
+    // haptics' switches.
     settingsPanelHolder.SetActive(false);
+    HelpScreens::Build(layout, screen, gameplay, settingsPanelHolder, sound);
     RewardScreens::Build(layout, screen, result, header, player);
 
     // The HUD comes after the water gun in the scene, so its level-start handler runs after the gun's.

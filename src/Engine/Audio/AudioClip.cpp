@@ -1,4 +1,4 @@
-// Loading WAV files into clips, and the synthesised tone, noise, spray, splash, click and jingle clips.
+// Loading WAV files into clips, and the synthesised tone, noise, spray, splash, click, jingle and music clips.
 #include "Engine/Audio/AudioClip.h"
 
 #include "Engine/Base/Logger.h"
@@ -217,6 +217,47 @@ AudioClip AudioClip::Jingle(float seconds, float amplitude, int sampleRate) {
     for (size_t i = 0; i < fade; ++i)
         samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     return AudioClip("Jingle", ToPcm(samples, amplitude), 1, sampleRate);
+}
+
+AudioClip AudioClip::MusicLoop(float barSeconds, float amplitude, int sampleRate) {
+    // Each bar: its chord's three notes (Hz) and four plucks of the tune.
+    struct Bar {
+        float chord[3];
+        float tune[4];
+    };
+    const Bar bars[] = {
+        {{261.63f, 329.63f, 392.00f}, {523.25f, 659.25f, 783.99f, 659.25f}}, // C
+        {{246.94f, 293.66f, 392.00f}, {587.33f, 783.99f, 987.77f, 783.99f}}, // G
+        {{220.00f, 261.63f, 329.63f}, {523.25f, 659.25f, 880.00f, 659.25f}}, // A minor
+        {{174.61f, 220.00f, 261.63f}, {523.25f, 698.46f, 880.00f, 698.46f}}, // F
+    };
+    const size_t barFrames = FramesFor(barSeconds, sampleRate);
+    std::vector<float> samples(barFrames * std::size(bars));
+    for (size_t b = 0; b < std::size(bars); ++b) {
+        const size_t start = b * barFrames;
+        for (size_t i = 0; i < barFrames; ++i) {
+            // A sine swell over the bar: silent at both ends, so neighbouring bars meet without a step.
+            const double t = static_cast<double>(i) / sampleRate;
+            const float swell = static_cast<float>(std::sin(std::numbers::pi * static_cast<double>(i) / barFrames));
+            float chord = 0;
+            for (float f : bars[b].chord)
+                chord += static_cast<float>(std::sin(2.0 * std::numbers::pi * f * t));
+            samples[start + i] += 0.18f * swell * chord;
+        }
+        // The tune's last pluck of a bar is left out near its end, so nothing rings over into silence.
+        for (size_t n = 0; n < std::size(bars[b].tune); ++n) {
+            std::vector<float> pluck(barFrames - n * barFrames / 4);
+            AddNote(pluck, bars[b].tune[n], 0, 0.18f, sampleRate);
+            const size_t at = start + n * barFrames / 4;
+            for (size_t i = 0; i < pluck.size() && at + i < samples.size(); ++i)
+                samples[at + i] += 0.35f * pluck[i];
+        }
+    }
+    // The loop's last 30 ms fade out, so its seam is silent whatever the last pluck left.
+    const size_t fade = std::min(samples.size(), FramesFor(0.03f, sampleRate));
+    for (size_t i = 0; i < fade; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    return AudioClip("Music", ToPcm(samples, amplitude), 1, sampleRate);
 }
 
 } // namespace Engine

@@ -41,6 +41,11 @@ public:
     static AudioClip Jingle(float seconds = 1.1f, float amplitude = 0.45f,
                             int sampleRate = DEFAULT_SAMPLE_RATE);
 
+    // A light background loop: four bars of soft chords (C, G, A minor, F), each swelling in and out so
+    // the bars join and the loop closes, with a plucked tune an octave up; `bars` × `barSeconds` long.
+    static AudioClip MusicLoop(float barSeconds = 2.0f, float amplitude = 0.5f,
+                               int sampleRate = DEFAULT_SAMPLE_RATE);
+
     const std::string& Name() const { return m_Name; }
     const std::vector<int16_t>& Samples() const { return m_Samples; }
     int Channels() const { return m_Channels; }

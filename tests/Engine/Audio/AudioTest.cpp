@@ -92,6 +92,7 @@ TEST(AudioClipTest, SynthesisedClipsHaveTheirLengthAndLevel) {
         {"splash", AudioClip::Splash(1.0f, 0.5f), 1.0f, 0.5f},
         {"click", AudioClip::Click(0.05f, 0.3f), 0.05f, 0.3f},
         {"jingle", AudioClip::Jingle(1.1f, 0.45f), 1.1f, 0.45f},
+        {"music", AudioClip::MusicLoop(2.0f, 0.5f), 8.0f, 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +106,10 @@ TEST(AudioClipTest, SynthesisedClipsHaveTheirLengthAndLevel) {
     EXPECT_EQ(AudioClip::Noise(0.1f, 0.5f, 3).Samples(), AudioClip::Noise(0.1f, 0.5f, 3).Samples());
     EXPECT_NE(AudioClip::Noise(0.1f, 0.5f, 3).Samples(), AudioClip::Noise(0.1f, 0.5f, 4).Samples());
     EXPECT_TRUE(AudioClip::Tone(440, 0).Empty());
+    // The music loops without a click: it starts and ends in silence.
+    const AudioClip music = AudioClip::MusicLoop();
+    EXPECT_LT(std::abs(static_cast<int>(music.Samples().front())), 100);
+    EXPECT_LT(std::abs(static_cast<int>(music.Samples().back())), 100);
 }
 
 // Writes a PCM WAV file with the given header fields and raw sample bytes.
