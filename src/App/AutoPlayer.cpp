@@ -67,6 +67,10 @@ std::string LevelReport::Line(LevelLineForm form) const {
                        (interstitialShown ? "interstitial shown" : "no interstitial");
     if (coins >= 0)
         line += ", " + std::to_string(coins) + (coins == 1 ? " coin" : " coins") + (coinsTripled ? " tripled" : "");
+    if (!gunBought.empty())
+        line += ", bought " + gunBought;
+    if (wallet >= 0)
+        line += ", " + std::to_string(wallet) + " in the wallet";
     return line;
 }
 
@@ -288,6 +292,7 @@ bool AutoPlayer::Shop(Engine::Runtime& runtime) {
     } else if (pick >= 0 && static_cast<size_t>(pick) < shop->rows.size()) {
         Engine::UIButton* button = shop->rows[static_cast<size_t>(pick)].button.Get();
         Press(runtime, button != nullptr ? &button->Object() : nullptr, false);
+        m_Report.gunBought = guns[static_cast<size_t>(pick)].name;
     } else {
         Engine::SceneObject* card = panel != nullptr ? panel->FindChild("Card") : nullptr;
         Press(runtime, card != nullptr ? card->FindChild("CloseButton") : nullptr, false);
@@ -324,6 +329,7 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
     if (auto* rewards = runtime.FindComponent<LevelRewards>()) {
         m_Report.coins = rewards->ResultCoins();
         m_Report.coinsTripled = rewards->OfferState() == LevelRewards::Offer::Granted;
+        m_Report.wallet = Wallet::Gold();
     }
     std::fprintf(m_Out, "%s\n", m_Report.Line(m_Form).c_str());
     std::fflush(m_Out);

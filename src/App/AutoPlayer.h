@@ -35,6 +35,8 @@ struct LevelReport {
     double longestWaitSeconds = 0;
     int coins = -1; // the level's coins on its result screen; -1: not known
     bool coinsTripled = false;
+    std::string gunBought{}; // the gun bought on the result screen, if any
+    int wallet = -1;       // the coins in the wallet when the line is written; -1: not known
 
     std::string Line(LevelLineForm form = LevelLineForm::Plain) const;
 };

@@ -40,8 +40,9 @@ int PlayerRecordCommand::Run(const std::string& dataDir) {
         const GunLocker locker = WaterGuns::Load(store);
         std::string guns;
         for (const std::string& id : locker.owned)
-            guns += (guns.empty() ? "" : " ") + id;
-        std::printf("gold %d, guns %s, in hand %s\n", player.gold, guns.c_str(), locker.chosen.c_str());
+            guns += (guns.empty() ? "" : ", ") + std::string(WaterGuns::All()[static_cast<size_t>(WaterGuns::IndexOf(id))].name);
+        std::printf("gold %d; guns: %s; in hand: %s\n", player.gold, guns.c_str(),
+                    std::string(WaterGuns::Chosen(locker).name).c_str());
         return EXIT_DONE;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());

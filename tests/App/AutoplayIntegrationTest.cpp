@@ -253,7 +253,8 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     EXPECT_EQ(lines.rfind("level 1 " + firstName + ": cleaned in ", 0), 0u) << lines;
     EXPECT_NE(lines.find(" s, 3 stars, "), std::string::npos) << lines;
     EXPECT_NE(lines.find(", interstitial shown, "), std::string::npos) << lines;
-    EXPECT_NE(lines.find(" coins\n"), std::string::npos) << "the coins, not tripled: the offer is left alone" << lines;
+    EXPECT_NE(lines.find(" coins, "), std::string::npos) << "the coins, not tripled: the offer is left alone" << lines;
+    EXPECT_NE(lines.find(" in the wallet\n"), std::string::npos) << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 }
 

@@ -29,8 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OneStarPerfectNoAd", {12, "Teapot", 7.0, 1, 97, false},
                  "level 12 Teapot: cleaned in 7.0 s, 1 star, perfect score 97%, no interstitial",
                  "level 12: Teapot, 7.0 s, 1 stars, perfect 97%, interstitial not shown"},
-        LineCase{"CoinsTripled", {2, "Bicycle", 14.12, 3, -1, false, 0, 105, true},
-                 "level 2 Bicycle: cleaned in 14.1 s, 3 stars, no perfect score, no interstitial, 105 coins tripled",
+        LineCase{"CoinsTripledAndAGunBought", {2, "Bicycle", 14.12, 3, -1, false, 0, 105, true, "JET STREAM", 6},
+                 "level 2 Bicycle: cleaned in 14.1 s, 3 stars, no perfect score, no interstitial, 105 coins tripled, "
+                 "bought JET STREAM, 6 in the wallet",
                  "level 2: Bicycle, 14.1 s, 3 stars, perfect none, interstitial not shown"},
         LineCase{"CoinsLeftAlone", {3, "Garden Gnome", 25.1, 2, -1, true, 0, 24, false},
                  "level 3 Garden Gnome: cleaned in 25.1 s, 2 stars, no perfect score, interstitial shown, 24 coins",

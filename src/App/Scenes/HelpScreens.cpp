@@ -28,11 +28,7 @@ namespace {
 
 using Engine::SceneObject;
 
-const glm::vec4 SETTINGS_BUTTON(0.16f, 0.3f, 0.58f, 0.95f);
 const glm::vec4 SWITCH_BUTTON(0.18f, 0.5f, 0.85f, 1);
-const glm::vec4 CARD(0.06f, 0.12f, 0.26f, 0.96f);
-const glm::vec4 SCREEN_DIM(0, 0, 0, 0.55f);
-constexpr float BUTTON_HEIGHT = 150;
 
 float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -48,13 +44,6 @@ float HandDistance(glm::vec2 p) {
     const float fist = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 0.09f;
     const float thumb = Segment(p, {0.3f, 0.72f}, {0.25f, 0.56f}) - 0.07f;
     return std::min({finger, fist, thumb});
-}
-
-// A node the layout stretches over one of its regions.
-SceneObject& RegionNode(ScreenLayout& layout, SceneObject& parent, std::string name, ScreenLayout::Region region) {
-    SceneObject& node = UIBuilder::Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
-    layout.Place(node, region);
-    return node;
 }
 
 // Three bars on a round button.
@@ -95,7 +84,7 @@ std::shared_ptr<Engine::Texture2D> HelpScreens::HandPicture(int size) {
 void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& gameplay, SceneObject& settingsPanel,
                         SoundManager& sound) {
     // The hand, over the middle of the object's room; it takes no presses.
-    SceneObject& view = RegionNode(layout, screen, "HandView", ScreenLayout::Region::View);
+    SceneObject& view = UIBuilder::RegionNode(layout, screen, "HandView", ScreenLayout::Region::View);
     auto& hand = UIBuilder::Image(view, "Hand", HandPicture(128), glm::vec4(1), Anchor::Centre(), {0, -60}, {210, 210});
     hand.SetRaycastTarget(false);
     hand.Object().GetComponent<Engine::UIRect>()->SetPivot({0.46f, 0.86f}); // the finger tip is the point pressed
@@ -117,17 +106,17 @@ void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& 
             if (auto* ui = c->GetComponent<UIManager>())
                 ui->Settings();
     };
-    SceneObject& row = RegionNode(layout, gameplay, "SettingsRow", ScreenLayout::Region::ButtonRow);
-    auto& button = UIBuilder::Button(row, "SettingsButton", "", toggle, SETTINGS_BUTTON, Anchor::BottomLeft(),
-                                     {492, 36}, {BUTTON_HEIGHT, BUTTON_HEIGHT});
+    SceneObject& row = UIBuilder::RegionNode(layout, gameplay, "SettingsRow", ScreenLayout::Region::ButtonRow);
+    auto& button = UIBuilder::Button(row, "SettingsButton", "", toggle, Palette::BLUE_BUTTON, Anchor::BottomLeft(),
+                                     {492, 36}, {UIBuilder::THUMB, UIBuilder::THUMB});
     MenuIcon(button.Object());
 
     // The panel: the screen dimmed (it takes every press, and play stands still), a card with the three
     // switches in a row and CLOSE.
     settingsPanel.GetComponent<Engine::UIRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    settingsPanel.AddComponent<Engine::UIImage>(nullptr).SetColor(SCREEN_DIM);
+    settingsPanel.AddComponent<Engine::UIImage>(nullptr).SetColor(Palette::SCREEN_DIM);
     settingsPanel.AddComponent<PausesPlay>();
-    SceneObject& card = UIBuilder::Plate(settingsPanel, "Card", CARD, Anchor::Centre(), {0, 0}, {880, 560}, 48).Object();
+    SceneObject& card = UIBuilder::Plate(settingsPanel, "Card", Palette::PANEL_CARD, Anchor::Centre(), {0, 0}, {880, 560}, 48).Object();
     UIBuilder::Text(card, "Title", "SETTINGS", Anchor::Top(), {0, -24}, {800, 110}, 92);
     auto& settings = settingsPanel.AddComponent<SettingsScreen>();
     const auto late = std::make_shared<Engine::Handle<SettingsScreen>>();
@@ -146,12 +135,12 @@ void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& 
                     {"HapticsSwitch", &SettingsScreen::ToggleHaptics, &settings.hapticsLabel}};
     for (int i = 0; i < 3; ++i) {
         auto& s = UIBuilder::Button(card, switches[i].name, "", call(switches[i].toggle), SWITCH_BUTTON,
-                                    Anchor::Centre(), {280.0f * static_cast<float>(i - 1), 30}, {260, BUTTON_HEIGHT});
+                                    Anchor::Centre(), {280.0f * static_cast<float>(i - 1), 30}, {260, UIBuilder::THUMB});
         *switches[i].label =
             UIBuilder::Text(s.Object(), "Label", "", Anchor::Fill(), {0, 0}, {-16, 0}, 40).GetHandle<Engine::UIText>();
     }
-    UIBuilder::Button(card, "CloseButton", "CLOSE", toggle, SETTINGS_BUTTON, Anchor::Bottom(), {0, 28},
-                      {400, BUTTON_HEIGHT}, 60);
+    UIBuilder::Button(card, "CloseButton", "CLOSE", toggle, Palette::BLUE_BUTTON, Anchor::Bottom(), {0, 28},
+                      {400, UIBuilder::THUMB}, 60);
     settings.sound = sound.GetHandle<SoundManager>();
     settings.music = music.GetHandle<MusicPlayer>();
     settings.haptics = haptics.GetHandle<HapticFeedback>();

@@ -31,11 +31,7 @@ using Region = ScreenLayout::Region;
 
 const glm::vec4 SHOP_BUTTON(0.95f, 0.55f, 0.12f, 1);
 const glm::vec4 OFFER_BUTTON(0.62f, 0.3f, 0.9f, 1);
-const glm::vec4 CLOSE_BUTTON(0.16f, 0.3f, 0.58f, 1);
-const glm::vec4 CARD(0.06f, 0.12f, 0.26f, 0.96f);
-const glm::vec4 ROW(1, 1, 1, 0.08f);
-const glm::vec4 SCREEN_DIM(0, 0, 0, 0.55f);
-constexpr float BUTTON_HEIGHT = 150; // the layout's thumb-sized buttons
+const glm::vec4 GUN_LINE(1, 1, 1, 0.08f);
 
 // A press forwarded to a component built after the button.
 template <class T> struct Late {
@@ -55,9 +51,9 @@ std::string WholePercent(float share) { return std::to_string(static_cast<int>(s
 // lines between (the shop lays them out for the screen's shape).
 void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
     SceneObject& panel =
-        UIBuilder::Image(screen, "GunShopPanel", nullptr, SCREEN_DIM, Anchor::Fill(), {0, 0}, {0, 0}).Object();
+        UIBuilder::Image(screen, "GunShopPanel", nullptr, Palette::SCREEN_DIM, Anchor::Fill(), {0, 0}, {0, 0}).Object();
     panel.AddComponent<PausesPlay>();
-    SceneObject& card = UIBuilder::Plate(panel, "Card", CARD, Anchor::Fill(), {0, 0}, {-48, -48}, 48).Object();
+    SceneObject& card = UIBuilder::Plate(panel, "Card", Palette::PANEL_CARD, Anchor::Fill(), {0, 0}, {-48, -48}, 48).Object();
     UIBuilder::Text(card, "Title", "WATER GUNS", Anchor::Top(), {0, -24}, {900, 110}, 92);
     auto& wallet = UIBuilder::Text(card, "Wallet", "0 COINS", Anchor::Top(), {0, -134}, {900, 70}, 56, GOLD);
     constexpr float TOP_BAND = 220, BOTTOM_BAND = 200;
@@ -67,7 +63,7 @@ void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
     for (size_t i = 0; i < guns.size(); ++i) {
         const WaterGunModel& gun = guns[i];
         SceneObject& line =
-            UIBuilder::Plate(lines, "Gun" + std::to_string(i + 1), ROW, Anchor::Fill(), {0, 0}, {0, 0}, 28).Object();
+            UIBuilder::Plate(lines, "Gun" + std::to_string(i + 1), GUN_LINE, Anchor::Fill(), {0, 0}, {0, 0}, 28).Object();
         // The gun's paint as three swatches.
         const glm::vec3 paint[] = {gun.body, gun.nozzle, gun.trim};
         for (int s = 0; s < 3; ++s)
@@ -84,13 +80,13 @@ void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
         const int index = static_cast<int>(i);
         auto& button = UIBuilder::Button(line, "Button", "", late.Call([index](GunShop& s) { s.Press(index); }),
                                          Palette::GREEN_BUTTON, Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {-24, 6},
-                                         {220, BUTTON_HEIGHT});
+                                         {220, UIBuilder::THUMB});
         button.SetDisabledTint(glm::vec4(0.55f, 0.55f, 0.6f, 0.8f));
         auto& label = UIBuilder::Text(button.Object(), "Label", "", Anchor::Fill(), {0, 0}, {0, 0}, 46);
         shop.rows.push_back({line.GetHandle(), button.GetHandle<Engine::UIButton>(), label.GetHandle<Engine::UIText>()});
     }
-    UIBuilder::Button(card, "CloseButton", "CLOSE", late.Call([](GunShop& s) { s.Close(); }), CLOSE_BUTTON,
-                      Anchor::Bottom(), {0, 32}, {440, BUTTON_HEIGHT}, 60);
+    UIBuilder::Button(card, "CloseButton", "CLOSE", late.Call([](GunShop& s) { s.Close(); }), Palette::BLUE_BUTTON,
+                      Anchor::Bottom(), {0, 32}, {440, UIBuilder::THUMB}, 60);
     panel.SetActive(false);
     shop.panel = panel.GetHandle();
     shop.walletText = wallet.GetHandle<Engine::UIText>();
@@ -106,7 +102,7 @@ void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject
     // Over both faces, in the right corner of the HUD column: the wallet, a press on which opens the shop.
     SceneObject& corner = UIBuilder::RegionNode(layout, screen, "WalletCorner", Region::HudColumn);
     auto& wallet = UIBuilder::Button(corner, "GunsButton", "", shopLate.Call([](GunShop& s) { s.Open(); }),
-                                     SHOP_BUTTON, Anchor::TopRight(), {-24, -24}, {230, BUTTON_HEIGHT});
+                                     SHOP_BUTTON, Anchor::TopRight(), {-24, -24}, {230, UIBuilder::THUMB});
     UIBuilder::Image(wallet.Object(), "Coin", Engine::Texture2D::Circle(64), GOLD,
                      Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {16, 12}, {58, 58})
         .SetRaycastTarget(false);
@@ -119,7 +115,7 @@ void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject
     SceneObject& offerCorner = UIBuilder::RegionNode(layout, result, "OfferCorner", Region::HudColumn);
     auto& offer = UIBuilder::Button(offerCorner, "TripleCoinsButton", "x3 COINS",
                                     rewardsLate.Call([](LevelRewards& r) { r.TakeOffer(); }), OFFER_BUTTON,
-                                    Anchor::TopLeft(), {198, -24}, {360, BUTTON_HEIGHT}, 58);
+                                    Anchor::TopLeft(), {198, -24}, {360, UIBuilder::THUMB}, 58);
     offer.Object().SetActive(false);
 
     auto& shop = screen.AddComponent<GunShop>();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Engine/Core/SceneObject.h"
+#include "Game/ScreenLayout.h"
 #include "Engine/Gui/GuiStyle.h"
 #include "Engine/Render/Texture2D.h"
 #include "Game/ScreenLayout.h"
@@ -44,14 +45,24 @@ inline const glm::vec4 WHITE(1);
 inline const glm::vec4 DARK(0.06f, 0.1f, 0.2f, 0.78f);
 inline const glm::vec4 GOLD(1.0f, 0.82f, 0.15f, 1);
 inline const glm::vec4 GREEN_BUTTON(0.18f, 0.72f, 0.36f, 1);
+inline const glm::vec4 BLUE_BUTTON(0.16f, 0.3f, 0.58f, 0.95f);
+// A panel over play: its card, and the screen dimmed behind it.
+inline const glm::vec4 PANEL_CARD(0.06f, 0.12f, 0.26f, 0.96f);
+inline const glm::vec4 SCREEN_DIM(0, 0, 0, 0.55f);
 } // namespace Palette
 
 class UIBuilder {
 public:
+    // A button's least height in canvas units: 44 points on the smallest phone the layout serves.
+    static constexpr float THUMB = 150;
+
     // A canvas object at the scene's top, laid out for the 1080x1920 reference resolution.
     static Engine::Canvas& Canvas(Engine::Scene& scene, const char* name);
     static Engine::SceneObject& Node(Engine::SceneObject& parent, std::string name, Anchor anchor,
                                      glm::vec2 position, glm::vec2 size);
+    // A node the layout stretches over one of its regions from now on.
+    static Engine::SceneObject& RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
+                                           ScreenLayout::Region region);
     static Engine::UIText& Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
                                 glm::vec2 position, glm::vec2 size, float fontSize,
                                 glm::vec4 colour = glm::vec4(1), bool outline = true);
