@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and shoots the lookbook into docs/lookbook/: for every level of assets/levels/levels.json
-# a frame at its start, one at half clean and its result screen, plus the developer panel open; then
+# a frame at its start, one at half clean and its result screen; the coins, the gun shop, the settings and
+# the first level's hand; the developer panel open; then
 # writes docs/lookbook/README.md listing them. Headless runs on SDL's offscreen driver (virtual clock).
 # The shots go to a scratch folder first: the lookbook is replaced only when every shot succeeded.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -103,6 +104,36 @@ for i in "${!NAMES[@]}"; do
   done
   echo "$row" >>"$README"
 done
+
+echo "Coins, guns, settings and the first level's hand"
+shoot first-level-hand --level 1 --autoplay 1 --screenshot-at-progress 5
+shoot result-coins-offer --level 1 --autoplay 1
+shoot result-coins-tripled --level 1 --autoplay 1 --take-rewards
+shoot gun-shop --open-screen shop
+export SPOTLESS_WINDOW_WIDTH=844 SPOTLESS_WINDOW_HEIGHT=390
+shoot gun-shop-844x390 --open-screen shop
+unset SPOTLESS_WINDOW_WIDTH SPOTLESS_WINDOW_HEIGHT
+shoot settings --open-screen settings
+{
+  echo
+  echo "## Coins, guns, settings and the first level's hand"
+  echo
+  echo "| first level's hand | result: coins and the x3 offer | result: coins tripled |"
+  echo "| --- | --- | --- |"
+  echo "| ![The hand over the first level](first-level-hand.png) | ![The result with its coins and the offer](result-coins-offer.png) | ![The result after the rewarded ad](result-coins-tripled.png) |"
+  echo
+  echo "| gun shop | gun shop at 844x390 | settings |"
+  echo "| --- | --- | --- |"
+  echo "| ![The gun shop](gun-shop.png) | ![The gun shop on a phone held sideways](gun-shop-844x390.png) | ![The settings](settings.png) |"
+  echo
+  echo "- **first level's hand**: on a fresh install the hand presses and sweeps across the object until a"
+  echo "  tenth is clean; the wallet (the gun shop's button) top right, the settings button in the button row;"
+  echo "- **result**: the level's coins count up on the card beside the stars, the x3 offer in the corner row;"
+  echo "  after the rewarded ad (the built-in player's --take-rewards) the card reads the tripled coins;"
+  echo "- **gun shop**: four guns with their paint, spray and flow, bought with coins, one in hand; on a wide"
+  echo "  screen two by two; play stands still under it;"
+  echo "- **settings**: the sound, music and haptics switches, each stored at once."
+} >>"$README"
 
 echo "Developer panel"
 shoot developer-panel --editor --developer-panel --level 1

@@ -139,6 +139,7 @@ TEST_F(GunShopTest, PlayStandsStillWhileTheShopIsOpen) {
     RewardsScene scene;
     Load(world, scene);
     scene.shop->panel->AddComponent<PausesPlay>();
+    world.Runtime().GetTime().SetTimeScale(0.5f); // the developer panel's slow motion, say
     scene.game.player->FingerDown();
     scene.shop->Open();
     world.Step(1);
@@ -146,12 +147,16 @@ TEST_F(GunShopTest, PlayStandsStillWhileTheShopIsOpen) {
     world.Step(30);
     EXPECT_EQ(world.Runtime().GetTime().GameTime(), before);
     EXPECT_FALSE(scene.game.player->IsPressing()) << "the spray lets go under the panel";
-    EXPECT_EQ(PausesPlay::Holders(), 1);
+    // A second panel over the shop (the settings), closed after the shop: play waits for both.
+    Engine::SceneObject& settings = scene.shop->panel->Parent()->CreateChild("Settings");
+    settings.AddComponent<PausesPlay>();
     scene.shop->Close();
+    world.Step(5);
+    EXPECT_EQ(world.Runtime().GetTime().GameTime(), before);
+    settings.SetActive(false);
     world.Step(30);
     EXPECT_GT(world.Runtime().GetTime().GameTime(), before);
-    EXPECT_EQ(world.Runtime().GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(PausesPlay::Holders(), 0);
+    EXPECT_EQ(world.Runtime().GetTime().TimeScale(), 0.5f) << "back to the pace before the shop";
 }
 
 } // namespace
