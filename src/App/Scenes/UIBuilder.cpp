@@ -27,13 +27,6 @@ Engine::SceneObject& UIBuilder::Node(Engine::SceneObject& parent, std::string na
     return node;
 }
 
-Engine::SceneObject& UIBuilder::RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
-                                           ScreenLayout::Region region) {
-    Engine::SceneObject& node = Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
-    layout.Place(node, region);
-    return node;
-}
-
 Engine::UIText& UIBuilder::Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
                                 glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 colour, bool outline) {
     Engine::SceneObject& node = Node(parent, std::move(name), anchor, position, size);

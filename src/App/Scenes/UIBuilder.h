@@ -3,7 +3,6 @@
 #pragma once
 
 #include "Engine/Core/SceneObject.h"
-#include "Game/ScreenLayout.h"
 #include "Engine/Gui/GuiStyle.h"
 #include "Engine/Render/Texture2D.h"
 #include "Game/ScreenLayout.h"
@@ -60,9 +59,6 @@ public:
     static Engine::Canvas& Canvas(Engine::Scene& scene, const char* name);
     static Engine::SceneObject& Node(Engine::SceneObject& parent, std::string name, Anchor anchor,
                                      glm::vec2 position, glm::vec2 size);
-    // A node the layout stretches over one of its regions from now on.
-    static Engine::SceneObject& RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
-                                           ScreenLayout::Region region);
     static Engine::UIText& Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
                                 glm::vec2 position, glm::vec2 size, float fontSize,
                                 glm::vec4 colour = glm::vec4(1), bool outline = true);
