@@ -6,19 +6,19 @@
 // 3x at 20%, and never slower; its colour upload at 3% at most a tenth of the array. Building the
 // index (spatial sort and tree) for 1M vertices: under 100 ms on one core.
 #include "App/Scenes/GameScene.h"
-#include "Levels/LevelCatalogue.h"
-#include "Levels/MeshData.h"
 #include "BenchResults.h"
 #include "Engine/Core/Prefab.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Host/HeadlessHost.h"
+#include "Engine/Render/GpuMesh.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/PointBlockTree.h"
-#include "Engine/Render/GpuMesh.h"
 #include "Game/Cleaner.h"
 #include "Game/CleaningKernel.h"
 #include "Game/GameManager.h"
+#include "Levels/LevelCatalogue.h"
+#include "Levels/MeshData.h"
 #include "Support/ReferenceCleaningStep.h"
 
 #include <benchmark/benchmark.h>
@@ -236,8 +236,10 @@ void CleanStepTouchingNothing(benchmark::State& state) {
     const glm::vec3 centre(toWorld * glm::vec4(0, 0, 0, 1));
     size_t touched = 0;
     for (const glm::vec3& v : cleaner.Vertices())
-        touched += glm::distance(glm::vec3(toWorld * glm::vec4(v, 1)), centre) < cleaner.cleaningRadius ? 1 : 0;
-    state.counters["touched_percent"] = 100.0 * static_cast<double>(touched) / static_cast<double>(cleaner.Vertices().size());
+        touched +=
+            glm::distance(glm::vec3(toWorld * glm::vec4(v, 1)), centre) < cleaner.cleaningRadius ? 1 : 0;
+    state.counters["touched_percent"] =
+        100.0 * static_cast<double>(touched) / static_cast<double>(cleaner.Vertices().size());
     for (auto _ : state)
         cleaner.ColorVertecis(centre);
 }
@@ -396,7 +398,8 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
                     p.reference->milliseconds, p.shipped->milliseconds,
                     p.reference->milliseconds / p.shipped->milliseconds,
                     Counter(*p.shipped, "uploaded_bytes"), Counter(*p.shipped, "color_bytes"));
-    // The floor: reading the touched positions (12 bytes) and colours (16) once, at the bandwidth of this run.
+    // The floor: reading the touched positions (12 bytes) and colours (16) once, at the bandwidth of this
+    // run.
     double bandwidth = 0; // bytes a millisecond
     for (const Result& r : results)
         if (r.name.rfind("MemoryBandwidth", 0) == 0 && r.milliseconds > 0)
@@ -423,8 +426,8 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
     for (const Result& r : results) {
         long long n = 0;
         if (std::sscanf(r.name.c_str(), "CleanStepTouchingNothing/%lld", &n) == 1)
-            std::printf("clean-empty N=%lld: a spray that touches nothing takes %.2f us (touched %.0f%%)\n", n,
-                        r.milliseconds * 1000, Counter(r, "touched_percent"));
+            std::printf("clean-empty N=%lld: a spray that touches nothing takes %.2f us (touched %.0f%%)\n",
+                        n, r.milliseconds * 1000, Counter(r, "touched_percent"));
     }
     for (const Result& r : results) {
         long long n = 0;

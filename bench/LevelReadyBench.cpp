@@ -1,9 +1,9 @@
 // How soon the shipped level list is ready: the opening level (what the loading screen waits for) and all
 // levels (the others are built behind it, in parallel). Target: the first in under half the time of all.
 #include "App/Scenes/GameScene.h"
-#include "Levels/LevelCatalogue.h"
 #include "BenchResults.h"
 #include "Engine/Core/SceneLoad.h"
+#include "Levels/LevelCatalogue.h"
 
 #include <algorithm>
 #include <chrono>

@@ -29,7 +29,8 @@ inline const std::filesystem::path& Folder() {
 // The bytes as the whole content of Folder()/name.
 inline std::filesystem::path WriteFile(std::string_view bytes, const char* name) {
     const auto file = Folder() / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 

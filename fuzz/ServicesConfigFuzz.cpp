@@ -2,9 +2,9 @@
 // an accepted file's A/B tests all pass the A/B rules (so the controller never aborts on them) and it
 // has an ad id unless ads are off.
 #include "Engine/Base/Logger.h"
+#include "Engine/Base/Settings.h"
 #include "FuzzInput.h"
 #include "Services/Analytics/AnalyticABTestModule.h"
-#include "Engine/Base/Settings.h"
 #include "Services/ServicesConfig.h"
 
 #include <set>
@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine::Logger::Instance().SetEnabled(false);
     try {
-        const auto config = Tavo::ServicesConfig::Load(FuzzInput::WriteFile(FuzzInput::Text(data, size), "services.json"));
+        const auto config =
+            Tavo::ServicesConfig::Load(FuzzInput::WriteFile(FuzzInput::Text(data, size), "services.json"));
         std::set<std::string> keys;
         for (const Tavo::ABTestConfig& test : config.abTestConfigs)
             if (!Tavo::AnalyticABTestModule::CheckConfig(test, [](const std::string&) {}) ||

@@ -15,9 +15,15 @@
 
 namespace {
 
-const char* const FIELDS[] = {"http.connectTimeoutSeconds", "http.totalTimeoutSeconds", "http.maxBodyBytes",
-                              "window.width",               "window.frameCap",          "window.msaaSamples",
-                              "app.dpi",                    "window.context",           "secureStore.salt"};
+const char* const FIELDS[] = {"http.connectTimeoutSeconds",
+                              "http.totalTimeoutSeconds",
+                              "http.maxBodyBytes",
+                              "window.width",
+                              "window.frameCap",
+                              "window.msaaSamples",
+                              "app.dpi",
+                              "window.context",
+                              "secureStore.salt"};
 constexpr size_t FIELD_COUNT = sizeof(FIELDS) / sizeof(FIELDS[0]);
 
 void Check(bool ok) {

@@ -2,8 +2,8 @@
 // crashes; a record that reads back writes a text that reads back to the same record.
 #include "Engine/Base/Json.h"
 #include "FuzzInput.h"
-#include "Services/Storage/PlayerSecret.h"
 #include "Services/ServiceData.h"
+#include "Services/Storage/PlayerSecret.h"
 
 #include <string>
 

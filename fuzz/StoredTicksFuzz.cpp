@@ -2,8 +2,8 @@
 // digits only, and an accepted count is the number the digits spell; a count in the calendar's range
 // gives a date that gives back the same count.
 #include "FuzzInput.h"
-#include "Services/Storage/NumberText.h"
 #include "Services/Online/DateTime.h"
+#include "Services/Storage/NumberText.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The built-in player.
 #include "App/AutoPlayer.h"
 
-#include "Engine/Core/Runtime.h"
 #include "Engine/Base/UniformDraw.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/UI/UIRect.h"
 #include "Engine/UI/UIText.h"
@@ -11,8 +11,8 @@
 #include "Game/GameManager.h"
 #include "Game/GunShop.h"
 #include "Game/LevelRewards.h"
-#include "Game/Wallet.h"
 #include "Game/UIManager.h"
+#include "Game/Wallet.h"
 #include "Sdk/MediationSdk.h"
 #include "Services/ServicesController.h"
 
@@ -58,15 +58,16 @@ std::string LevelReport::Line(LevelLineForm form) const {
     std::snprintf(time, sizeof time, "%.1f", gameSeconds);
     const std::string perfect = perfectPercent >= 0 ? std::to_string(perfectPercent) + "%" : "";
     if (form == LevelLineForm::Compact)
-        return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " + std::to_string(stars) +
-               " stars, perfect " + (perfect.empty() ? "none" : perfect) + ", interstitial " +
-               (interstitialShown ? "shown" : "not shown");
+        return "level " + std::to_string(level) + ": " + objectName + ", " + time + " s, " +
+               std::to_string(stars) + " stars, perfect " + (perfect.empty() ? "none" : perfect) +
+               ", interstitial " + (interstitialShown ? "shown" : "not shown");
     std::string line = "level " + std::to_string(level) + " " + objectName + ": cleaned in " + time + " s, " +
                        std::to_string(stars) + (stars == 1 ? " star, " : " stars, ") +
                        (perfect.empty() ? "no perfect score" : "perfect score " + perfect) + ", " +
                        (interstitialShown ? "interstitial shown" : "no interstitial");
     if (coins >= 0)
-        line += ", " + std::to_string(coins) + (coins == 1 ? " coin" : " coins") + (coinsTripled ? " tripled" : "");
+        line += ", " + std::to_string(coins) + (coins == 1 ? " coin" : " coins") +
+                (coinsTripled ? " tripled" : "");
     if (!gunBought.empty())
         line += ", bought " + gunBought;
     if (wallet >= 0)
@@ -125,7 +126,8 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         m_ResultSince = runtime.GetTime().GameTime();
         return;
     }
-    if (m_Phase != Phase::Result && manager->TargetObject() != m_LevelObject && manager->TargetObject() != nullptr) {
+    if (m_Phase != Phase::Result && manager->TargetObject() != m_LevelObject &&
+        manager->TargetObject() != nullptr) {
         m_LevelObject = manager->TargetObject();
         m_Phase = Phase::Playing;
         m_LevelStart = runtime.GetTime().GameTime();
@@ -137,8 +139,9 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
         if (m_Person)
             m_Person->StartLevel(runtime);
     }
-    if (m_Phase == Phase::Playing && m_OnProgress && m_Played == 0 && Cleaner::Clean() >= m_ProgressFraction &&
-        runtime.FindComponent<Cleaner>() != nullptr && !runtime.FindComponent<Cleaner>()->Colors().empty()) {
+    if (m_Phase == Phase::Playing && m_OnProgress && m_Played == 0 &&
+        Cleaner::Clean() >= m_ProgressFraction && runtime.FindComponent<Cleaner>() != nullptr &&
+        !runtime.FindComponent<Cleaner>()->Colors().empty()) {
         auto action = std::move(m_OnProgress);
         m_OnProgress = nullptr;
         action();
@@ -169,7 +172,8 @@ bool AutoPlayer::PickTarget(Engine::Runtime& runtime) {
         const int i = Engine::UniformInt(m_Random, 0, static_cast<int>(vertices.size()) - 1);
         if (colors[static_cast<size_t>(i)].g > Cleaner::CLEAN_GREEN || m_Unreachable.contains(i))
             continue;
-        if (!SeenOnScreen(runtime, *camera, glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1))))
+        if (!SeenOnScreen(runtime, *camera,
+                          glm::vec3(toWorld * glm::vec4(vertices[static_cast<size_t>(i)], 1))))
             continue;
         m_Target = i;
         m_TargetSeconds = 0;
@@ -215,7 +219,8 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     Engine::SceneObject* object = GameManager::Instance()->TargetObject();
     if (camera == nullptr || object == nullptr)
         return;
-    const glm::vec3 world = object->GetTransform().TransformPoint(cleaner->Vertices()[static_cast<size_t>(m_Target)]);
+    const glm::vec3 world =
+        object->GetTransform().TransformPoint(cleaner->Vertices()[static_cast<size_t>(m_Target)]);
     const glm::vec3 screen = camera->WorldToScreenPoint(world);
     const glm::vec2 point(screen.x, screen.y);
     if (!m_Holding) {
@@ -319,7 +324,8 @@ void AutoPlayer::Result(Engine::Runtime& runtime) {
     UIManager* ui = runtime.FindComponent<UIManager>();
     if (!m_ResultSeen) {
         m_ResultSeen = true;
-        if (Engine::SceneObject* perfect = ui->perfectScore.Get(); perfect != nullptr && perfect->ActiveSelf())
+        if (Engine::SceneObject* perfect = ui->perfectScore.Get();
+            perfect != nullptr && perfect->ActiveSelf())
             m_Report.perfectPercent = static_cast<int>(ui->PerfectClean() * 100.0f);
         // Noted before any rewarded ad, which restarts the same gap.
         m_Report.interstitialShown = LastFullAdsTime() != m_LastFullAdsTime;

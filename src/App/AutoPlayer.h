@@ -36,7 +36,7 @@ struct LevelReport {
     int coins = -1; // the level's coins on its result screen; -1: not known
     bool coinsTripled = false;
     std::string gunBought{}; // the gun bought on the result screen, if any
-    int wallet = -1;       // the coins in the wallet when the line is written; -1: not known
+    int wallet = -1;         // the coins in the wallet when the line is written; -1: not known
 
     std::string Line(LevelLineForm form = LevelLineForm::Plain) const;
 };
@@ -66,7 +66,8 @@ public:
     // On the result screen, press the offer to triple the coins and watch its ad to the end (without this
     // the player leaves the offer alone, so the lines of runs with and without stay comparable).
     void TakeRewards(bool take) { m_TakeRewards = take; }
-    // On the result screen, open the gun shop and buy the cheapest gun the coins pay for (it is then in hand).
+    // On the result screen, open the gun shop and buy the cheapest gun the coins pay for (it is then in
+    // hand).
     void BuyGuns(bool buy) { m_BuyGuns = buy; }
     // Called once, on the frame the last level's result screen is up (before its next-level press).
     void OnFinished(std::function<void()> action) { m_OnFinished = std::move(action); }

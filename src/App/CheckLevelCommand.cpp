@@ -4,10 +4,10 @@
 #include "App/ExitCodes.h"
 #include "App/GameApp.h"
 #include "App/SprayReach.h"
+#include "Game/Cleaner.h"
 #include "Levels/ColourSpace.h"
 #include "Levels/LevelCatalogue.h"
 #include "Levels/ModelImporter.h"
-#include "Game/Cleaner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,8 +81,8 @@ int PlayAlone(const LevelEntry& level, bool person) {
 
 int CheckLevelCommand::Run(const std::string& file, float size, float rotationSpeed, bool play) {
     const std::filesystem::path path(file);
-    std::printf("%s as a level %g across, turning %g degrees a second\n", file.c_str(), static_cast<double>(size),
-                static_cast<double>(rotationSpeed));
+    std::printf("%s as a level %g across, turning %g degrees a second\n", file.c_str(),
+                static_cast<double>(size), static_cast<double>(rotationSpeed));
     ModelData model;
     try {
         model = ModelImporter::Read(path);

@@ -22,7 +22,7 @@ struct CommandLine {
     std::string dataDir;
     bool editor = false;
     std::string screenshot;
-    int autoplay = 0; // levels the built-in player clears, then the game ends
+    int autoplay = 0;          // levels the built-in player clears, then the game ends
     bool personPlayer = false; // the built-in player plays as a person would, with a thumb (else perfectly)
     // With autoplay and a screenshot: take it when the first level is this clean (percent) and stop.
     int screenshotAtProgress = 0;
@@ -30,7 +30,7 @@ struct CommandLine {
     // fixed one for headless runs and the time for window runs.
     std::optional<uint32_t> seed;
     bool compactLevelLines = false; // the built-in player's short line form ("level 1: Duck, 19.5 s, ...")
-    int startLevel = 0;          // 0: the stored level
+    int startLevel = 0;             // 0: the stored level
     // Every this many frames of the game scene, a line with the clean fraction (0: none), so that two
     // runs, or two builds, can be compared frame by frame.
     int cleanTrace = 0;
@@ -41,9 +41,9 @@ struct CommandLine {
     // Frames a second: of the virtual clock when headless (0: 60), else the window's frame cap (0: the
     // setting's).
     int frameRate = 0;
-    bool frameStats = false; // print the frame times' summary at the end of the run
-    bool takeRewards = false;    // the built-in player takes the result's ×3 offer and watches its ad
-    bool buyGuns = false;        // the built-in player buys the cheapest gun its coins pay for
+    bool frameStats = false;  // print the frame times' summary at the end of the run
+    bool takeRewards = false; // the built-in player takes the result's ×3 offer and watches its ad
+    bool buyGuns = false;     // the built-in player buys the cheapest gun its coins pay for
     // Opens this screen once the game is up ("shop" or "settings"; "": none); with --screenshot, shoots it
     // and stops.
     std::string openScreen;

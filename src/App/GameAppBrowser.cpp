@@ -3,8 +3,8 @@
 #include "App/GameApp.h"
 
 #include "App/ExitCodes.h"
-#include "App/Scenes/GameScene.h"
 #include "App/GameSession.h"
+#include "App/Scenes/GameScene.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Host/BrowserHost.h"
@@ -67,7 +67,9 @@ bool RunFrame() {
 }
 
 // The run and its host stay: the page shows the last frame, and nothing runs any more.
-void EndRun() { TellPage("ended", s_Session->Finish("")); }
+void EndRun() {
+    TellPage("ended", s_Session->Finish(""));
+}
 
 } // namespace
 
@@ -87,7 +89,8 @@ int GameApp::Run(const CommandLine& commandLine) {
         s_Host = std::make_unique<Engine::BrowserHost>(s_Session->RuntimeOptions(), windowOptions);
         if (Engine::VirtualClock* clock = s_Host->GetVirtualClock())
             clock->SetWallTime(s_Session->ClockStart());
-        s_Session->Begin(s_Host->GetRuntime(), [] { return s_Host->Step(); }, [](const std::string&) {});
+        s_Session->Begin(
+            s_Host->GetRuntime(), [] { return s_Host->Step(); }, [](const std::string&) {});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spotless: %s\n", e.what());
         s_Host.reset();

@@ -30,8 +30,9 @@ int GameApp::Run(const CommandLine& options) {
             Engine::WindowHost windowHost(session->RuntimeOptions(), windowOptions);
             if (Engine::VirtualClock* clock = windowHost.GetVirtualClock())
                 clock->SetWallTime(session->ClockStart());
-            session->Begin(windowHost.GetRuntime(), [&] { return windowHost.Step(); },
-                           [&](const std::string& file) { windowHost.RequestScreenshot(file); });
+            session->Begin(
+                windowHost.GetRuntime(), [&] { return windowHost.Step(); },
+                [&](const std::string& file) { windowHost.RequestScreenshot(file); });
             while (session->Frame()) {
             }
             screenshotError = windowHost.ScreenshotError();
@@ -41,10 +42,13 @@ int GameApp::Run(const CommandLine& options) {
             Engine::Runtime& runtime = headless.GetRuntime();
             runtime.App().SetScreenSize(session->Host().window.width, session->Host().window.height);
             runtime.App().SetDpi(session->Host().dpi);
-            session->Begin(runtime, [&] {
-                headless.Step();
-                return !runtime.App().QuitRequested();
-            }, [](const std::string&) {});
+            session->Begin(
+                runtime,
+                [&] {
+                    headless.Step();
+                    return !runtime.App().QuitRequested();
+                },
+                [](const std::string&) {});
             while (session->Frame()) {
             }
         }

@@ -78,7 +78,9 @@ bool OpenScreen(Engine::Runtime& runtime, const std::string& screen) {
 
 std::atomic<bool> s_StopRequested{false};
 
-void StopOnSignal(int) { GameSession::RequestStop(); }
+void StopOnSignal(int) {
+    GameSession::RequestStop();
+}
 
 // A headless run without a seed draws the same numbers every time.
 constexpr uint32_t HEADLESS_SEED = 1;
@@ -122,7 +124,8 @@ SimulationSettings SimulationSettings::Read(const Engine::Settings& settings) {
     if (auto seed = settings.WholeNumber("random.seed", 0, UINT32_MAX))
         simulation.seed = static_cast<uint32_t>(*seed);
     // About 1970 to 3000: what the store's dates can hold.
-    simulation.clockStartUnixSeconds = settings.WholeNumber("headless.clockStartUnixSeconds", 0, 32'503'680'000);
+    simulation.clockStartUnixSeconds =
+        settings.WholeNumber("headless.clockStartUnixSeconds", 0, 32'503'680'000);
     return simulation;
 }
 
@@ -148,7 +151,8 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         exitCode = EXIT_USAGE;
         return nullptr;
     } catch (const std::exception& e) { // out of memory, or a library's fault, while the files were read
-        std::fprintf(stderr, "spotless: the game's files in %s cannot be read: %s\n", assets.c_str(), e.what());
+        std::fprintf(stderr, "spotless: the game's files in %s cannot be read: %s\n", assets.c_str(),
+                     e.what());
         exitCode = EXIT_USAGE;
         return nullptr;
     }
@@ -157,14 +161,15 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
     runtimeOptions.settings = session->m_Settings;
     runtimeOptions.editor = options.editor;
     runtimeOptions.lockstepWorkers = options.headless; // frame N is the same frame on every machine
-    runtimeOptions.dataDir = !options.dataDir.empty()         ? std::filesystem::path(options.dataDir)
-                             : !session->m_Host.dataDir.empty() ? std::filesystem::path(session->m_Host.dataDir)
-                                                                : Engine::AssetPaths::DefaultDataDir();
+    runtimeOptions.dataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+                             : !session->m_Host.dataDir.empty()
+                                 ? std::filesystem::path(session->m_Host.dataDir)
+                                 : Engine::AssetPaths::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(runtimeOptions.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "spotless: cannot create the data folder %s: %s\n", runtimeOptions.dataDir.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "spotless: cannot create the data folder %s: %s\n",
+                     runtimeOptions.dataDir.c_str(), ec.message().c_str());
         exitCode = EXIT_USAGE;
         return nullptr;
     }
@@ -172,13 +177,15 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
     std::string lockError;
     session->m_DataFolderLock = Engine::DataFolderLock::Take(runtimeOptions.dataDir, &lockError);
     if (!session->m_DataFolderLock) {
-        std::fprintf(stderr, "spotless: the data folder %s: %s; close that game or give --data-dir another folder\n",
+        std::fprintf(stderr,
+                     "spotless: the data folder %s: %s; close that game or give --data-dir another folder\n",
                      runtimeOptions.dataDir.c_str(), lockError.c_str());
         exitCode = EXIT_USAGE;
         return nullptr;
     }
     // Checked once the data folder exists: the picture may go there.
-    if (const std::string problem = options.screenshot.empty() ? "" : ScreenshotFileProblem(options.screenshot);
+    if (const std::string problem =
+            options.screenshot.empty() ? "" : ScreenshotFileProblem(options.screenshot);
         !problem.empty()) {
         std::fprintf(stderr, "spotless: --screenshot: %s\n", problem.c_str());
         exitCode = EXIT_USAGE;
@@ -213,13 +220,15 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
             session->m_Player->PlayAsPerson(RunSeed(options, session->m_Simulation).value_or(1));
     }
     // A headless run ends by itself: after 600 frames, or when its player or its panel shot is done.
-    const bool endsItself =
-        session->m_Player || ((options.developerPanel || !options.openScreen.empty()) && !options.screenshot.empty());
+    const bool endsItself = session->m_Player || ((options.developerPanel || !options.openScreen.empty()) &&
+                                                  !options.screenshot.empty());
     session->m_FrameLimit = options.frames > 0 ? options.frames : (options.headless && !endsItself ? 600 : 0);
     return session;
 }
 
-GameSession::~GameSession() { Sdk::FacebookSdk::Instance().Shutdown(); }
+GameSession::~GameSession() {
+    Sdk::FacebookSdk::Instance().Shutdown();
+}
 
 Engine::WallTime GameSession::ClockStart() const {
     if (m_Simulation.clockStartUnixSeconds)
@@ -227,7 +236,9 @@ Engine::WallTime GameSession::ClockStart() const {
     return std::chrono::system_clock::now();
 }
 
-void GameSession::RequestStop() { s_StopRequested.store(true); }
+void GameSession::RequestStop() {
+    s_StopRequested.store(true);
+}
 
 void GameSession::Begin(Engine::Runtime& runtime, StepFrame step, RequestScreenshot screenshot) {
     m_Runtime = &runtime;
@@ -274,7 +285,8 @@ bool GameSession::Frame() {
     const bool last = m_Finishing || (m_FrameLimit > 0 && m_FrameCount == m_FrameLimit - 1);
     if (last && !m_Options.screenshot.empty())
         m_Screenshot(m_Options.screenshot);
-    const bool inGame = runtime.ActiveScene() && runtime.ActiveScene()->BuildIndex() == GameScene::GAME_BUILD_INDEX;
+    const bool inGame =
+        runtime.ActiveScene() && runtime.ActiveScene()->BuildIndex() == GameScene::GAME_BUILD_INDEX;
     if (m_Options.frameStats) {
         const auto now = std::chrono::steady_clock::now();
         if (m_FrameCount > 0)
@@ -298,13 +310,15 @@ void GameSession::StopRunning() {
     m_Over = true;
     if (m_Options.frameStats) {
         if (m_FrameCount > 0) // the last frame, up to now
-            m_FrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_FrameStart).count());
+            m_FrameStats.Add(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - m_FrameStart).count());
         std::printf("%s\n", m_FrameStats.Line().c_str());
         std::fflush(stdout);
     }
     m_Runtime->Quit(); // saves the store
     if (const std::string failure = m_Runtime->Prefs().LastSaveFailure(); !failure.empty())
-        m_SaveFailure = "the game could not be saved to " + m_Runtime->Prefs().FilePath().string() + ": " + failure;
+        m_SaveFailure =
+            "the game could not be saved to " + m_Runtime->Prefs().FilePath().string() + ": " + failure;
 }
 
 int GameSession::Finish(const std::string& screenshotError) const {

@@ -3,11 +3,11 @@
 // The desktop drives Frame in a loop; the browser from its page's main loop.
 #pragma once
 
-#include "App/GameApp.h"
 #include "App/AutoPlayer.h"
+#include "App/GameApp.h"
 #include "Engine/Base/Clock.h"
-#include "Engine/Core/Runtime.h"
 #include "Engine/Base/Settings.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Host/FrameStats.h"
 #include "Engine/Host/HostSettings.h"
 #include "Engine/Storage/DataFolderLock.h"
@@ -45,7 +45,7 @@ public:
     // Where a virtual clock starts: the setting, else now, so the dates a run stores are real.
     Engine::WallTime ClockStart() const;
 
-    using StepFrame = std::function<bool()>;                          // false once the app quit
+    using StepFrame = std::function<bool()>;                           // false once the app quit
     using RequestScreenshot = std::function<void(const std::string&)>; // saves the frame drawn next
     // Sets the runtime up (systems, scenes, stored start level) and loads the first scene.
     void Begin(Engine::Runtime& runtime, StepFrame step, RequestScreenshot screenshot);

@@ -17,9 +17,9 @@
 namespace App {
 
 namespace {
-constexpr int SAMPLES = 400;        // vertices looked at in one look
-constexpr int CHOICES = 12;         // dirty ones in sight, of which the nearest the thumb is sprayed
-constexpr float PROGRESS = 0.0005f; // a smaller rise of the clean fraction is no progress
+constexpr int SAMPLES = 400;               // vertices looked at in one look
+constexpr int CHOICES = 12;                // dirty ones in sight, of which the nearest the thumb is sprayed
+constexpr float PROGRESS = 0.0005f;        // a smaller rise of the clean fraction is no progress
 constexpr float PRESS_REACH_SHARE = 0.03f; // the thumb goes down once this near its goal (of the width)
 } // namespace
 
@@ -27,7 +27,8 @@ std::optional<glm::vec2> SeenOnScreen(Engine::Runtime& runtime, const Engine::Ca
                                       float bottom) {
     const glm::vec3 screen = camera.WorldToScreenPoint(world);
     const auto& app = runtime.App();
-    if (screen.z <= 0 || screen.x < 0 || screen.y < bottom || screen.x >= static_cast<float>(app.ScreenWidth()) ||
+    if (screen.z <= 0 || screen.x < 0 || screen.y < bottom ||
+        screen.x >= static_cast<float>(app.ScreenWidth()) ||
         screen.y >= static_cast<float>(app.ScreenHeight()))
         return std::nullopt;
     // Seen only if the ray from the eye reaches it before anything else.
@@ -53,7 +54,8 @@ void PersonPlayer::StartLevel(Engine::Runtime& runtime) {
     m_ProgressAt = now;
     const auto& app = runtime.App();
     if (m_Thumb == glm::vec2(0)) // the thumb rests low on the right, where it holds the phone
-        m_Thumb = {0.75f * static_cast<float>(app.ScreenWidth()), 0.2f * static_cast<float>(app.ScreenHeight())};
+        m_Thumb = {0.75f * static_cast<float>(app.ScreenWidth()),
+                   0.2f * static_cast<float>(app.ScreenHeight())};
 }
 
 float PersonPlayer::Scatter(float width) {

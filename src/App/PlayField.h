@@ -15,8 +15,8 @@ inline constexpr glm::vec3 RIG_LOOKS_AT{0, 1.7f, 0};
 // The viewport region (0..1 from the bottom left) the turning object stays within: what the HUD leaves free.
 inline constexpr glm::vec2 FIT_VIEWPORT_MIN{0.06f, 0.28f};
 inline constexpr glm::vec2 FIT_VIEWPORT_MAX{0.94f, 0.72f};
-// The water gun in the camera's space (on a 9:16 phone; the screen's layout places it for the window), and its
-// scale.
+// The water gun in the camera's space (on a 9:16 phone; the screen's layout places it for the window), and
+// its scale.
 inline constexpr glm::vec3 GUN_POSITION{0.27f, -0.484f, 1.5f};
 inline constexpr float GUN_SCALE = 0.42f;
 // The camera's drift towards the finger at a screen edge, world units.

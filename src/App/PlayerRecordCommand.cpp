@@ -6,8 +6,8 @@
 #include "Engine/Base/Settings.h"
 #include "Engine/Storage/Preferences.h"
 #include "Game/WaterGuns.h"
-#include "Services/Storage/DataController.h"
 #include "Services/Json/JsonSerializerModule.h"
+#include "Services/Storage/DataController.h"
 #include "Services/Storage/PlayerSecret.h"
 #include "Services/Storage/SecurePlayerPrefsModule.h"
 #include "Services/Storage/SecureStoreSecrets.h"
@@ -40,7 +40,8 @@ int PlayerRecordCommand::Run(const std::string& dataDir) {
         const GunLocker locker = WaterGuns::Load(store);
         std::string guns;
         for (const std::string& id : locker.owned)
-            guns += (guns.empty() ? "" : ", ") + std::string(WaterGuns::All()[static_cast<size_t>(WaterGuns::IndexOf(id))].name);
+            guns += (guns.empty() ? "" : ", ") +
+                    std::string(WaterGuns::All()[static_cast<size_t>(WaterGuns::IndexOf(id))].name);
         std::printf("gold %d; guns: %s; in hand: %s\n", player.gold, guns.c_str(),
                     std::string(WaterGuns::Chosen(locker).name).c_str());
         return EXIT_DONE;

@@ -8,9 +8,9 @@ namespace App {
 
 class PlayerRecordCommand {
 public:
-    // Prints one line, "gold 85; guns: SPLASH, WIDE NOZZLE; in hand: WIDE NOZZLE", and returns 0; a data folder without
-    // a store prints the fresh install's record. Exit 2 with one line when the folder or the settings
-    // cannot be read.
+    // Prints one line, "gold 85; guns: SPLASH, WIDE NOZZLE; in hand: WIDE NOZZLE", and returns 0; a data
+    // folder without a store prints the fresh install's record. Exit 2 with one line when the folder or the
+    // settings cannot be read.
     static int Run(const std::string& dataDir);
 };
 

@@ -26,7 +26,8 @@ bool IsAddress(std::string_view source) {
     return source.starts_with("http://") || source.starts_with("https://");
 }
 
-// CSV is text: a byte below a space other than tab, line feed, form feed or carriage return marks a binary file.
+// CSV is text: a byte below a space other than tab, line feed, form feed or carriage return marks a binary
+// file.
 bool IsText(std::string_view bytes) {
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r')
@@ -58,8 +59,9 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
     try {
         return Engine::WholeFile::Read(path, http->maxBodyBytes);
     } catch (const Engine::FileError& e) {
-        error = std::string(e.what()) == "does not exist" ? "cannot read " + path + ": " + std::strerror(ENOENT)
-                                                            : path + " " + e.what();
+        error = std::string(e.what()) == "does not exist"
+                    ? "cannot read " + path + ": " + std::strerror(ENOENT)
+                    : path + " " + e.what();
         return std::nullopt;
     }
 }
@@ -100,7 +102,8 @@ int SheetCommand::Run(const std::string& source, bool skipFirstLine) {
     const bool address = IsAddress(source);
     const std::optional<std::string> text = address ? Download(source, error) : ReadFile(source, error);
     if (text && !IsText(*text))
-        error = (address ? "the answer from " + source : source) + " is not a CSV text file (it holds binary bytes)";
+        error = (address ? "the answer from " + source : source) +
+                " is not a CSV text file (it holds binary bytes)";
     if (!text || !error.empty()) {
         std::fprintf(stderr, "spotless sheet: %s\n", error.c_str());
         return address ? EXIT_RUN_FAILED : EXIT_USAGE;

@@ -1,15 +1,15 @@
 // Aiming at every vertex from the play field's camera and gun, as the turntable turns.
 #include "App/SprayReach.h"
 
-#include "Levels/LevelShapes.h"
 #include "App/PlayField.h"
-#include "Levels/WaterGunShape.h"
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/Settings.h"
 #include "Engine/Physics/CollisionMesh.h"
 #include "Game/CameraFit.h"
 #include "Game/Cleaner.h"
 #include "Game/PlayerController.h"
+#include "Levels/LevelShapes.h"
+#include "Levels/WaterGunShape.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,8 +33,7 @@ public:
             m_Cells[Key(Cell(positions[i]))].push_back(static_cast<uint32_t>(i));
     }
 
-    template <class F>
-    void ForEachWithin(glm::vec3 point, float radius, F&& visit) const {
+    template <class F> void ForEachWithin(glm::vec3 point, float radius, F&& visit) const {
         const glm::ivec3 lo = Cell(point - glm::vec3(radius)), hi = Cell(point + glm::vec3(radius));
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
@@ -79,7 +78,8 @@ std::string Percent(float share) {
 } // namespace
 
 bool SprayReach::Winnable() const {
-    return static_cast<double>(reached) >= static_cast<double>(vertices) * static_cast<double>(Cleaner::WIN_FRACTION);
+    return static_cast<double>(reached) >=
+           static_cast<double>(vertices) * static_cast<double>(Cleaner::WIN_FRACTION);
 }
 
 SprayReach SprayReach::Measure(const MeshData& mesh, float rotationSpeed, float aspect) {
@@ -88,7 +88,8 @@ SprayReach SprayReach::Measure(const MeshData& mesh, float rotationSpeed, float 
     if (reach.vertices == 0)
         return reach;
     const auto object = Engine::CollisionMesh::Build({mesh.positions, mesh.indices});
-    const glm::quat rest = glm::quatLookAtLH(glm::normalize(PlayField::RIG_LOOKS_AT - PlayField::RIG_POSITION), UP);
+    const glm::quat rest =
+        glm::quatLookAtLH(glm::normalize(PlayField::RIG_LOOKS_AT - PlayField::RIG_POSITION), UP);
     const glm::vec3 restEye =
         CameraFit::FramingPosition(CameraFit::SweptRims(mesh.positions), rest, PlayField::SPRAY_FOV, aspect,
                                    PlayField::FIT_VIEWPORT_MIN, PlayField::FIT_VIEWPORT_MAX);
@@ -111,7 +112,8 @@ SprayReach SprayReach::Measure(const MeshData& mesh, float rotationSpeed, float 
             const glm::vec3 local = toView * (p - eyeAtRest);
             if (local.z <= 0)
                 continue;
-            const glm::vec2 screen(local.x / (local.z * tanH), local.y / (local.z * tanV)); // -1..1 across the view
+            const glm::vec2 screen(local.x / (local.z * tanH),
+                                   local.y / (local.z * tanV)); // -1..1 across the view
             if (std::abs(screen.x) > 1 || std::abs(screen.y) > 1)
                 continue;
             const glm::vec3 eye = eyeAtRest + view * glm::vec3(screen * PlayField::CAMERA_DRIFT, 0);
@@ -137,7 +139,8 @@ SprayReach SprayReach::Measure(const MeshData& mesh, float rotationSpeed, float 
 }
 
 std::string SprayReach::Describe() const {
-    return Percent(UnreachableShare()) + " of its " + std::to_string(vertices) + " vertices are out of the spray's reach";
+    return Percent(UnreachableShare()) + " of its " + std::to_string(vertices) +
+           " vertices are out of the spray's reach";
 }
 
 std::string SprayReach::Refusal() const {
@@ -154,12 +157,14 @@ void SprayReach::CheckLevels(const LevelCatalogue& levels, const std::filesystem
         if (mesh == nullptr)
             continue; // a built-in shape on a turning turntable: made to be reached
         const SprayReach reach = Measure(*mesh, level.rotationSpeed);
-        const std::string field = file.string() + ": field 'levels[" + std::to_string(i) + "]." +
-                                  (level.modelMesh ? "model': " + level.model : "rotationSpeed': shape " + level.shape);
+        const std::string field =
+            file.string() + ": field 'levels[" + std::to_string(i) + "]." +
+            (level.modelMesh ? "model': " + level.model : "rotationSpeed': shape " + level.shape);
         if (!reach.Winnable())
             throw Engine::SettingsError(field + ": " + reach.Refusal());
         if (reach.UnreachableShare() >= WARNING_SHARE)
-            Engine::LogWarning(field + ": " + reach.Describe() + "; the win needs " + Percent(Cleaner::WIN_FRACTION),
+            Engine::LogWarning(field + ": " + reach.Describe() + "; the win needs " +
+                                   Percent(Cleaner::WIN_FRACTION),
                                "Levels");
     }
 }

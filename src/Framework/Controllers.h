@@ -1,8 +1,8 @@
 // The process-wide registry of controllers: one controller per concrete class, found from anywhere.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Component.h"
 
 #include <memory>
 #include <type_traits>

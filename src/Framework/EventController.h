@@ -2,10 +2,10 @@
 // named events between them, at once or after a delay.
 #pragma once
 
+#include "Engine/Base/Task.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Base/Task.h"
 #include "Framework/EventParam.h"
 #include "Framework/IEventAwake.h"
 #include "Framework/IEventFixedUpdate.h"

@@ -1,8 +1,8 @@
 // The process-wide store of shared objects, one per class, and of the component maps per class.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Component.h"
 #include "Framework/ComponentMap.h"
 #include "Framework/IComponentMap.h"
 

@@ -35,15 +35,15 @@ void TestController::BehaviourStart() {
         return;
     // The text's vertical position (its local y) goes down and back up again, for ever.
     Engine::Transform* transform = &text->GetTransform();
-    GetRuntime().EnsureSystem<Engine::Tween>()
-        .To([transform] { return transform->LocalPosition().y; },
-            [transform](float y) {
-                glm::vec3 position = transform->LocalPosition();
-                position.y = y;
-                transform->SetLocalPosition(position);
-            },
-            transform->LocalPosition().y - TEXT_DROP, TEXT_SECONDS, Engine::Tween::INFINITE_LOOPS,
-            Engine::LoopType::Yoyo, group.textHello.Token());
+    GetRuntime().EnsureSystem<Engine::Tween>().To([transform] { return transform->LocalPosition().y; },
+                                                  [transform](float y) {
+                                                      glm::vec3 position = transform->LocalPosition();
+                                                      position.y = y;
+                                                      transform->SetLocalPosition(position);
+                                                  },
+                                                  transform->LocalPosition().y - TEXT_DROP, TEXT_SECONDS,
+                                                  Engine::Tween::INFINITE_LOOPS, Engine::LoopType::Yoyo,
+                                                  group.textHello.Token());
 }
 
 void TestController::BehaviourUpdate(float deltaTime) {

@@ -93,8 +93,9 @@ std::vector<glm::vec3> CameraFit::SweptRims(const std::vector<glm::vec3>& positi
     return rims;
 }
 
-glm::vec3 CameraFit::FramingPosition(const std::vector<glm::vec3>& rims, const glm::quat& rotation, float fieldOfView,
-                                     float aspect, glm::vec2 viewportMin, glm::vec2 viewportMax) {
+glm::vec3 CameraFit::FramingPosition(const std::vector<glm::vec3>& rims, const glm::quat& rotation,
+                                     float fieldOfView, float aspect, glm::vec2 viewportMin,
+                                     glm::vec2 viewportMax) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1), right = rotation * glm::vec3(1, 0, 0),
                     up = rotation * glm::vec3(0, 1, 0);
     glm::vec3 centre(0);
@@ -110,7 +111,8 @@ glm::vec3 CameraFit::FramingPosition(const std::vector<glm::vec3>& rims, const g
         upward.Add(glm::dot(d, up), glm::dot(d, forward));
     }
     const double distance = std::max(across.Distance(), upward.Distance());
-    return centre - forward * static_cast<float>(distance) + right * static_cast<float>(across.Shift(distance)) +
+    return centre - forward * static_cast<float>(distance) +
+           right * static_cast<float>(across.Shift(distance)) +
            up * static_cast<float>(upward.Shift(distance));
 }
 
@@ -128,6 +130,6 @@ void CameraFit::Fit() {
     m_FittedMax = viewportMax;
     // The camera keeps its orientation; only where it stands changes. It rests at this object's origin (its
     // local position eases back to zero there).
-    GetTransform().SetPosition(FramingPosition(rims, view->GetTransform().Rotation(), fieldOfView, m_FittedAspect,
-                                               viewportMin, viewportMax));
+    GetTransform().SetPosition(FramingPosition(rims, view->GetTransform().Rotation(), fieldOfView,
+                                               m_FittedAspect, viewportMin, viewportMax));
 }

@@ -38,7 +38,8 @@ public:
     // Where a camera turned by `rotation` stands so that every point of `rims` lies within the viewport
     // region `viewportMin`..`viewportMax` at the vertical field of view `fieldOfView` (degrees) and `aspect`.
     static glm::vec3 FramingPosition(const std::vector<glm::vec3>& rims, const glm::quat& rotation,
-                                     float fieldOfView, float aspect, glm::vec2 viewportMin, glm::vec2 viewportMax);
+                                     float fieldOfView, float aspect, glm::vec2 viewportMin,
+                                     glm::vec2 viewportMax);
 
 protected:
     void OnEnable() override;

@@ -60,8 +60,8 @@ unsigned Distances(const CleaningKernel::Spray& s, const float* x, const float* 
 #if SPOTLESS_KERNEL_AVX
 // Eight vertices at once where the CPU has AVX: the same operations in the same order as the four-lane
 // path, so the same bits (AVX's multiply, add, subtract and square root round as SSE's do).
-__attribute__((target("avx"))) unsigned Distances8(const CleaningKernel::Spray& s, const float* x, const float* y,
-                                                   const float* z, float* d) {
+__attribute__((target("avx"))) unsigned Distances8(const CleaningKernel::Spray& s, const float* x,
+                                                   const float* y, const float* z, float* d) {
     const glm::mat4& m = s.toWorld;
     const __m256 vx = _mm256_loadu_ps(x), vy = _mm256_loadu_ps(y), vz = _mm256_loadu_ps(z);
     __m256 world[3]; // no lambda: it would not share the function's target
@@ -79,7 +79,8 @@ __attribute__((target("avx"))) unsigned Distances8(const CleaningKernel::Spray& 
         _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
     const __m256 dist = _mm256_sqrt_ps(sum);
     _mm256_storeu_ps(d, dist);
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(dist, _mm256_set1_ps(s.radius), _CMP_LT_OQ)));
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_cmp_ps(dist, _mm256_set1_ps(s.radius), _CMP_LT_OQ)));
 }
 #endif
 

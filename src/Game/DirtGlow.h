@@ -3,8 +3,8 @@
 // again or the level ends.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Signal.h"
+#include "Engine/Core/Component.h"
 
 #include <vector>
 

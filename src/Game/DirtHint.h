@@ -51,5 +51,5 @@ private:
     double m_UnseenSeconds = 0;
     float m_LastClean = 0;
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
-    Engine::Subscription m_CleanSubscription; // to the cleaner's progress, held while enabled
+    Engine::Subscription m_CleanSubscription;          // to the cleaner's progress, held while enabled
 };

@@ -25,7 +25,9 @@ void FirstLevelHand::OnEnable() {
     m_Subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int) { Stop(false); }));
 }
 
-void FirstLevelHand::OnDisable() { m_Subscriptions.clear(); }
+void FirstLevelHand::OnDisable() {
+    m_Subscriptions.clear();
+}
 
 void FirstLevelHand::Begin() {
     Engine::Preferences& prefs = GetRuntime().Prefs();

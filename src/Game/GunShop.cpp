@@ -77,8 +77,8 @@ void GunShop::Apply() {
     if (PlayerController* p = player.Get())
         p->flow = gun.flow;
     const int index = WaterGuns::IndexOf(gun.id);
-    if (Engine::MeshRenderer* model = gunModel.Get(); model != nullptr && index >= 0 &&
-                                                       static_cast<size_t>(index) < gunMeshes.size())
+    if (Engine::MeshRenderer* model = gunModel.Get();
+        model != nullptr && index >= 0 && static_cast<size_t>(index) < gunMeshes.size())
         model->SetMesh(gunMeshes[static_cast<size_t>(index)]);
 }
 
@@ -111,8 +111,8 @@ void GunShop::Arrange() {
             continue;
         const float column = static_cast<float>(i % columns), row = static_cast<float>(i / columns);
         const float across = static_cast<float>(columns), down = static_cast<float>(lines);
-        rect->Set({column / across, 1 - (row + 1) / down}, {(column + 1) / across, 1 - row / down}, {0.5f, 0.5f},
-                  {0, 0}, {-GAP, -GAP});
+        rect->Set({column / across, 1 - (row + 1) / down}, {(column + 1) / across, 1 - row / down},
+                  {0.5f, 0.5f}, {0, 0}, {-GAP, -GAP});
     }
 }
 

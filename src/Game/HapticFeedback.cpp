@@ -7,7 +7,9 @@
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
 
-bool HapticFeedback::On() const { return GetRuntime().Prefs().GetInt(HAPTICS_KEY, 1) != 0; }
+bool HapticFeedback::On() const {
+    return GetRuntime().Prefs().GetInt(HAPTICS_KEY, 1) != 0;
+}
 
 void HapticFeedback::SetOn(bool on) {
     Engine::Preferences& prefs = GetRuntime().Prefs();
@@ -22,10 +24,13 @@ void HapticFeedback::OnEnable() {
         m_LastClean = 0;
         m_LastTick = -1;
     }));
-    m_Subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int) { Vibrate(WIN_MILLISECONDS); }));
+    m_Subscriptions.push_back(
+        GameManager::OnGameOver().Subscribe([this](int) { Vibrate(WIN_MILLISECONDS); }));
 }
 
-void HapticFeedback::OnDisable() { m_Subscriptions.clear(); }
+void HapticFeedback::OnDisable() {
+    m_Subscriptions.clear();
+}
 
 void HapticFeedback::Cleaned(float value) {
     const bool tookDirt = value > m_LastClean;

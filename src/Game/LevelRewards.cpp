@@ -19,7 +19,9 @@ void LevelRewards::OnEnable() {
     m_Subscriptions.push_back(GameManager::OnGameOver().Subscribe([this](int) { Won(); }));
 }
 
-void LevelRewards::OnDisable() { m_Subscriptions.clear(); }
+void LevelRewards::OnDisable() {
+    m_Subscriptions.clear();
+}
 
 void LevelRewards::StartLevel() {
     m_LevelStart = GetRuntime().GetTime().GameTime();

@@ -5,9 +5,9 @@
 // HUD's counter shows the wallet.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Signal.h"
 #include "Engine/UI/UIText.h"
 
 #include <memory>

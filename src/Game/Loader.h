@@ -1,10 +1,10 @@
 // The loading scene's loader: loads the game scene in the background and shows how far it got.
 #pragma once
 
+#include "Engine/Base/Task.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/SceneLoad.h"
-#include "Engine/Base/Task.h"
 #include "Engine/UI/UIImage.h"
 #include "Engine/UI/UIText.h"
 

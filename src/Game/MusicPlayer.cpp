@@ -4,7 +4,9 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Storage/Preferences.h"
 
-bool MusicPlayer::On() const { return GetRuntime().Prefs().GetInt(MUSIC_KEY, 1) != 0; }
+bool MusicPlayer::On() const {
+    return GetRuntime().Prefs().GetInt(MUSIC_KEY, 1) != 0;
+}
 
 void MusicPlayer::SetOn(bool on) {
     Engine::Preferences& prefs = GetRuntime().Prefs();

@@ -21,7 +21,8 @@ void PausesPlay::OnEnable() {
     }
     m_Holding = true;
     // A finger held when the panel came up lets go of the spray: the panel has the screen now.
-    if (auto* player = GetRuntime().FindComponent<PlayerController>(); player != nullptr && player->IsPressing())
+    if (auto* player = GetRuntime().FindComponent<PlayerController>();
+        player != nullptr && player->IsPressing())
         player->FingerUp();
 }
 

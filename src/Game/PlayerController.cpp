@@ -128,7 +128,8 @@ void PlayerController::RayCast() {
 void PlayerController::ChangeFOV(float target) {
     if (Engine::Camera* camera = m_MainCamera.Get()) {
         const float fov = camera->FieldOfView();
-        camera->SetFieldOfView(fov + (target - fov) * EasingShare(FOVSpeed, GetRuntime().GetTime().DeltaTime()));
+        camera->SetFieldOfView(fov +
+                               (target - fov) * EasingShare(FOVSpeed, GetRuntime().GetTime().DeltaTime()));
     }
 }
 
@@ -140,8 +141,8 @@ void PlayerController::SetWaterGunPosition() {
     const glm::vec3 toHit = m_HitPoint - t.Position();
     if (!IsUsable(toHit))
         return;
-    const glm::vec3 forward =
-        glm::mix(t.Forward(), glm::normalize(toHit), EasingShare(GUN_TURN, GetRuntime().GetTime().DeltaTime()));
+    const glm::vec3 forward = glm::mix(t.Forward(), glm::normalize(toHit),
+                                       EasingShare(GUN_TURN, GetRuntime().GetTime().DeltaTime()));
     if (IsUsable(forward))
         t.LookAt(t.Position() + forward);
 }
@@ -174,11 +175,13 @@ int PlayerController::DueCleaningSteps() {
     return steps;
 }
 
-std::optional<glm::vec3> PlayerController::SprayHitBetween(const MuzzlePose& from, const MuzzlePose& to, float t) {
+std::optional<glm::vec3> PlayerController::SprayHitBetween(const MuzzlePose& from, const MuzzlePose& to,
+                                                           float t) {
     const glm::vec3 forward = glm::mix(from.forward, to.forward, t);
     if (!IsUsable(forward))
         return std::nullopt;
-    const auto hit = Engine::Physics::Raycast(glm::mix(from.origin, to.origin, t), glm::normalize(forward), RAY_LENGTH);
+    const auto hit =
+        Engine::Physics::Raycast(glm::mix(from.origin, to.origin, t), glm::normalize(forward), RAY_LENGTH);
     return hit ? std::optional<glm::vec3>(hit->point) : std::nullopt;
 }
 

@@ -22,7 +22,7 @@ class PlayerController : public Engine::Component {
 public:
     static constexpr float AIM_DEPTH = 0.5f;    // the aim ray starts this far in front of the camera
     static constexpr float RAY_LENGTH = 100.0f; // both rays
-    static constexpr float GUN_TURN = 0.3f;     // share of the way to the aim, per frame at 60 frames a second
+    static constexpr float GUN_TURN = 0.3f; // share of the way to the aim, per frame at 60 frames a second
     // The easings close their shares per frame at this rate; at any other they close the same share per
     // second of game time, so the gun, the aim and the camera lag the finger alike at any frame rate.
     static constexpr float EASING_FRAME_RATE = 60.0f;
@@ -43,11 +43,11 @@ public:
     static void ResetForTests() { s_OnPerfectChange.Clear(); }
 
     // Scene data.
-    float defaultFOV = 60.0f;                       // degrees, no finger down
-    float closeFOV = 50.0f;                         // degrees, spraying
-    float FOVSpeed = 0.1f;                          // share of the field-of-view difference closed per frame (at 60)
-    float cameraSpeed = 0.05f;                      // share of the camera offset closed per frame (at 60)
-    float cameraPosOffset = 1.0f;                   // camera offset at a screen edge, world units
+    float defaultFOV = 60.0f;     // degrees, no finger down
+    float closeFOV = 50.0f;       // degrees, spraying
+    float FOVSpeed = 0.1f;        // share of the field-of-view difference closed per frame (at 60)
+    float cameraSpeed = 0.05f;    // share of the camera offset closed per frame (at 60)
+    float cameraPosOffset = 1.0f; // camera offset at a screen edge, world units
     Engine::Handle<Engine::SceneObject> waterGun;   // turns towards the aim
     Engine::Handle<Engine::SceneObject> shootPoint; // the muzzle: origin and forward of the spray ray
     Engine::Handle<Engine::ParticleEffect> splashParticles;

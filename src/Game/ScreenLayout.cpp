@@ -72,7 +72,8 @@ void ScreenLayout::Apply() {
         row = {screen.x, screen.y, screen.width, std::min(BUTTON_ROW * scale, screen.height / 4)};
         const float viewBottom = std::max(row.y + row.height, PORTRAIT_VIEW_BOTTOM * height);
         const float viewTop = std::min(column.y, PORTRAIT_VIEW_TOP * height);
-        view = {screen.x + 0.06f * screen.width, viewBottom, 0.88f * screen.width, std::max(1.0f, viewTop - viewBottom)};
+        view = {screen.x + 0.06f * screen.width, viewBottom, 0.88f * screen.width,
+                std::max(1.0f, viewTop - viewBottom)};
     }
     m_Regions[Index(Region::Screen)] = screen;
     m_Regions[Index(Region::HudColumn)] = column;
@@ -90,7 +91,8 @@ void ScreenLayout::Apply() {
         const Engine::Rect r = m_Regions[Index(region)];
         const glm::vec2 lo = (glm::vec2(r.x, r.y) - parent.offset) / parent.scale;
         const glm::vec2 hi = (glm::vec2(r.x + r.width, r.y + r.height) - parent.offset) / parent.scale;
-        rect->Set(glm::vec2(0), glm::vec2(0), glm::vec2(0), lo - glm::vec2(parent.rect.x, parent.rect.y), hi - lo);
+        rect->Set(glm::vec2(0), glm::vec2(0), glm::vec2(0), lo - glm::vec2(parent.rect.x, parent.rect.y),
+                  hi - lo);
     }
 
     if (CameraFit* fit = cameraFit.Get()) {

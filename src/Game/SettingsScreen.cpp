@@ -20,7 +20,7 @@ void Show(const Engine::Handle<Engine::UIText>& label, const char* name, bool on
 
 void SettingsScreen::ToggleSound() {
     if (SoundManager* s = sound.Get()) {
-        s->ChangeSound(); // the speaker button's own path: the store, the mixer, the icon
+        s->ChangeSound();            // the speaker button's own path: the store, the mixer, the icon
         GetRuntime().Prefs().Save(); // and on disk at once, as the panel's other switches
     }
     Refresh();

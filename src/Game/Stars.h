@@ -2,9 +2,9 @@
 // paused (a full-screen ad over it) the row waits.
 #pragma once
 
+#include "Engine/Base/Task.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Task.h"
 
 #include <vector>
 

@@ -27,9 +27,9 @@ bool TurntableDrag::NearObject(glm::vec2 point) const {
         return true;
     const float reach = NEAR_SHARE * static_cast<float>(GetRuntime().App().ScreenWidth());
     const float side = reach * 0.7071f;
-    const std::array<glm::vec2, 9> offsets = {glm::vec2(0, 0),     {reach, 0},    {-reach, 0},
-                                              {0, reach},          {0, -reach},   {side, side},
-                                              {-side, side},       {side, -side}, {-side, -side}};
+    const std::array<glm::vec2, 9> offsets = {glm::vec2(0, 0), {reach, 0},    {-reach, 0},
+                                              {0, reach},      {0, -reach},   {side, side},
+                                              {-side, side},   {side, -side}, {-side, -side}};
     for (const glm::vec2& offset : offsets) {
         const Engine::Ray ray = camera->ScreenPointToRay(point + offset);
         const auto hit = Engine::Physics::Raycast(ray.origin, ray.direction, PlayerController::RAY_LENGTH);

@@ -4,9 +4,9 @@
 // go, it turns by itself again. A press on the object or near it sprays as before.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Signal.h"
 
 #include <glm/glm.hpp>
 

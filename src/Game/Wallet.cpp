@@ -3,10 +3,10 @@
 
 #include "Framework/Controllers.h"
 #include "Framework/Pool.h"
+#include "Services/ServicesController.h"
 #include "Services/Storage/DataController.h"
 #include "Services/Storage/IDataService.h"
 #include "Services/Storage/PlayerSecret.h"
-#include "Services/ServicesController.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +18,9 @@ int Wallet::LevelCoins(double seconds) {
     return BASE_COINS + bonus;
 }
 
-int Wallet::Gold() { return Tavo::Pool::Get<Tavo::PlayerSecret>().gold; }
+int Wallet::Gold() {
+    return Tavo::Pool::Get<Tavo::PlayerSecret>().gold;
+}
 
 void Wallet::Add(int coins) {
     if (coins <= 0)
@@ -28,7 +30,9 @@ void Wallet::Add(int coins) {
     Commit();
 }
 
-bool Wallet::CanSpend(int coins) { return coins >= 0 && Gold() >= coins; }
+bool Wallet::CanSpend(int coins) {
+    return coins >= 0 && Gold() >= coins;
+}
 
 bool Wallet::Spend(int coins) {
     if (!CanSpend(coins))

@@ -54,7 +54,8 @@ void WinWash::Start() {
 void WinWash::SetWash(float wash) {
     m_Wash = wash;
     if (Engine::SceneObject* object = LevelObject())
-        if (auto* renderer = object->GetComponent<Engine::MeshRenderer>(); renderer && renderer->SharedMaterial())
+        if (auto* renderer = object->GetComponent<Engine::MeshRenderer>();
+            renderer && renderer->SharedMaterial())
             renderer->SharedMaterial()->SetFloat(Engine::Material::WASH, wash);
 }
 

@@ -4,9 +4,9 @@
 // unwashed.
 #pragma once
 
+#include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Signal.h"
 
 #include <vector>
 

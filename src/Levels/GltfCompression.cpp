@@ -74,12 +74,14 @@ std::optional<std::string> ForTheGltfReader(const std::string& json) {
     return document.dump();
 }
 
-std::vector<uint8_t> UnpackMeshoptView(const tinygltf::Model& gltf, const tinygltf::BufferView& view, size_t number) {
+std::vector<uint8_t> UnpackMeshoptView(const tinygltf::Model& gltf, const tinygltf::BufferView& view,
+                                       size_t number) {
     const std::string what = "buffer view " + std::to_string(number);
     const tinygltf::Value& packed = view.extensions.at(MESHOPT);
     if (!packed.IsObject())
         throw ModelError(what + "'s " + MESHOPT + " is not an object");
-    const int buffer = packed.Has("buffer") && packed.Get("buffer").IsNumber() ? packed.Get("buffer").GetNumberAsInt() : -1;
+    const int buffer =
+        packed.Has("buffer") && packed.Get("buffer").IsNumber() ? packed.Get("buffer").GetNumberAsInt() : -1;
     const size_t offset = Number(packed, "byteOffset", 0), length = Number(packed, "byteLength", 0);
     const size_t stride = Number(packed, "byteStride", 0), count = Number(packed, "count", 0);
     const std::string mode = Text(packed, "mode"), filter = Text(packed, "filter");
@@ -118,7 +120,8 @@ DracoMesh UnpackDraco(const tinygltf::Model& gltf, const tinygltf::Primitive& pr
         throw ModelError(std::string("a primitive's ") + DRACO + " has no buffer view or attributes");
     const int viewNumber = packed.Get("bufferView").GetNumberAsInt();
     if (viewNumber < 0 || static_cast<size_t>(viewNumber) >= gltf.bufferViews.size())
-        throw ModelError(std::string("a primitive's ") + DRACO + " refers to a buffer view that does not exist");
+        throw ModelError(std::string("a primitive's ") + DRACO +
+                         " refers to a buffer view that does not exist");
     const tinygltf::BufferView& view = gltf.bufferViews[static_cast<size_t>(viewNumber)];
     const std::string what = "buffer view " + std::to_string(viewNumber);
     const unsigned char* bytes = BufferBytes(gltf, view.buffer, view.byteOffset, view.byteLength, what);
@@ -127,7 +130,8 @@ DracoMesh UnpackDraco(const tinygltf::Model& gltf, const tinygltf::Primitive& pr
     draco::Decoder decoder;
     auto decoded = decoder.DecodeMeshFromBuffer(&buffer);
     if (!decoded.ok())
-        throw ModelError(what + "'s " + DRACO + " data does not unpack: " + decoded.status().error_msg_string());
+        throw ModelError(what + "'s " + DRACO +
+                         " data does not unpack: " + decoded.status().error_msg_string());
     const std::unique_ptr<draco::Mesh> mesh = std::move(decoded).value();
     DracoMesh out;
     out.vertices = mesh->num_points();
@@ -135,7 +139,8 @@ DracoMesh UnpackDraco(const tinygltf::Model& gltf, const tinygltf::Primitive& pr
     for (const std::string& name : attributes.Keys()) {
         const tinygltf::Value& id = attributes.Get(name);
         const draco::PointAttribute* attribute =
-            id.IsNumber() ? mesh->GetAttributeByUniqueId(static_cast<uint32_t>(id.GetNumberAsInt())) : nullptr;
+            id.IsNumber() ? mesh->GetAttributeByUniqueId(static_cast<uint32_t>(id.GetNumberAsInt()))
+                          : nullptr;
         if (attribute == nullptr)
             throw ModelError(what + "'s " + DRACO + " data has no attribute " + name);
         std::vector<glm::dvec4>& values = out.attributes[name];

@@ -28,7 +28,8 @@ std::optional<std::string> ForTheGltfReader(const std::string& json);
 
 // The bytes of a buffer view packed with EXT_meshopt_compression, unpacked; throws ModelError when they do
 // not unpack.
-std::vector<uint8_t> UnpackMeshoptView(const tinygltf::Model& gltf, const tinygltf::BufferView& view, size_t number);
+std::vector<uint8_t> UnpackMeshoptView(const tinygltf::Model& gltf, const tinygltf::BufferView& view,
+                                       size_t number);
 
 // A Draco primitive: its attributes by glTF name (up to four numbers a vertex) and its triangles.
 struct DracoMesh {

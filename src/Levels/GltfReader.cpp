@@ -1,20 +1,20 @@
 // glTF through tinygltf: accessors checked against their buffers, node transforms, materials, textures.
 #include "Levels/GltfReader.h"
 
+#include "Engine/Base/Json.h"
+#include "Engine/Base/WholeFile.h"
 #include "Levels/GltfCompression.h"
 #include "Levels/LevelFolder.h"
 #include "Levels/ModelText.h"
-#include "Engine/Base/Json.h"
-#include "Engine/Base/WholeFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <tiny_gltf.h>
@@ -32,7 +32,8 @@ const char* const READ_EXTENSIONS[] = {GltfCompression::MESHOPT, GltfCompression
 
 void CheckRequiredExtensions(const tinygltf::Model& gltf) {
     for (const std::string& name : gltf.extensionsRequired)
-        if (std::find(std::begin(READ_EXTENSIONS), std::end(READ_EXTENSIONS), name) == std::end(READ_EXTENSIONS))
+        if (std::find(std::begin(READ_EXTENSIONS), std::end(READ_EXTENSIONS), name) ==
+            std::end(READ_EXTENSIONS))
             throw ModelError("requires the glTF extension " + name + ", which this game does not read");
 }
 
@@ -79,11 +80,13 @@ bool LoadImage(tinygltf::Image* image, int index, std::string*, std::string* war
         decoding.failures[index] = FirstLine(error);
         return true;
     }
-    decoding.pixels += static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0));
+    decoding.pixels +=
+        static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0));
     if (decoding.pixels > MAX_MODEL_PIXELS) {
         image->image.clear();
         image->image.shrink_to_fit();
-        decoding.failures[index] = fmt::format("the model's textures hold more than {} pixels together", MAX_MODEL_PIXELS);
+        decoding.failures[index] =
+            fmt::format("the model's textures hold more than {} pixels together", MAX_MODEL_PIXELS);
     }
     return true;
 }
@@ -160,8 +163,8 @@ std::map<std::string, std::string> CheckReferences(std::string_view json, const 
             const std::string name = fmt::format("{} {}", what, i);
             if (uri.rfind("data:", 0) == 0 && tinygltf::IsDataURI(uri)) {
                 if (uri.size() > MAX_DATA_URI_CHARS)
-                    throw ModelError(fmt::format("{} is a data: URI of {} characters; at most {} are allowed", name,
-                                                 uri.size(), MAX_DATA_URI_CHARS));
+                    throw ModelError(fmt::format("{} is a data: URI of {} characters; at most {} are allowed",
+                                                 name, uri.size(), MAX_DATA_URI_CHARS));
                 continue;
             }
             const std::optional<std::string> decoded = DecodedUri(uri);
@@ -180,8 +183,8 @@ std::map<std::string, std::string> CheckReferences(std::string_view json, const 
 // expanded ("~", "$HOME"). Files are read as LevelFolder reads them: regular files within the size cap.
 struct FolderFiles {
     const LevelFolder& folder;
-    std::map<std::string, std::string> kinds; // "buffer" or "image", by decoded uri
-    std::string failure;                      // the first buffer that could not be read
+    std::map<std::string, std::string> kinds;         // "buffer" or "image", by decoded uri
+    std::string failure;                              // the first buffer that could not be read
     std::map<std::string, std::string> imageFailures; // by decoded uri
 
     std::optional<std::string> NameOf(const std::string& path) const {
@@ -196,7 +199,8 @@ struct FolderFiles {
         return static_cast<FolderFiles*>(self)->NameOf(path).has_value();
     }
     static std::string AsGiven(const std::string& path, void*) { return path; }
-    static bool ReadFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* self) {
+    static bool ReadFile(std::vector<unsigned char>* out, std::string* error, const std::string& path,
+                         void* self) {
         auto& files = *static_cast<FolderFiles*>(self);
         const std::optional<std::string> name = files.NameOf(path);
         if (!name)
@@ -264,12 +268,13 @@ public:
         for (int root : Roots())
             Place(root);
         for (size_t i = 0; i < m_Gltf.materials.size(); ++i)
-            m_Model.materialNames.push_back(!m_Gltf.materials[i].name.empty() ? m_Gltf.materials[i].name
-                                                                              : "material " + std::to_string(i));
+            m_Model.materialNames.push_back(!m_Gltf.materials[i].name.empty()
+                                                ? m_Gltf.materials[i].name
+                                                : "material " + std::to_string(i));
         for (const auto& [source, number] : m_Images) {
             const tinygltf::Image& image = m_Gltf.images[static_cast<size_t>(source)];
             m_Model.textureNames.push_back(!image.uri.empty() && image.uri.rfind("data:", 0) != 0 ? image.uri
-                                           : !image.name.empty() ? image.name
+                                           : !image.name.empty()                                  ? image.name
                                                                  : "image " + std::to_string(source));
         }
         m_Model.extensions = m_Gltf.extensionsUsed;
@@ -298,10 +303,12 @@ private:
     }
 
     static glm::dmat4 LocalMatrix(const tinygltf::Node& node, int index) {
-        for (const std::vector<double>* numbers : {&node.matrix, &node.translation, &node.rotation, &node.scale})
+        for (const std::vector<double>* numbers :
+             {&node.matrix, &node.translation, &node.rotation, &node.scale})
             for (double n : *numbers)
                 if (!std::isfinite(n))
-                    throw ModelError("node " + std::to_string(index) + " has a transform that is not a finite number");
+                    throw ModelError("node " + std::to_string(index) +
+                                     " has a transform that is not a finite number");
         if (node.matrix.size() == 16)
             return glm::make_mat4(node.matrix.data());
         glm::dmat4 m(1);
@@ -346,7 +353,8 @@ private:
             path.push_back({index, world});
             if (node.mesh >= 0) {
                 if (static_cast<size_t>(node.mesh) >= m_Gltf.meshes.size())
-                    throw ModelError("node " + std::to_string(index) + " refers to a mesh that does not exist");
+                    throw ModelError("node " + std::to_string(index) +
+                                     " refers to a mesh that does not exist");
                 for (const auto& primitive : m_Gltf.meshes[static_cast<size_t>(node.mesh)].primitives)
                     AddPrimitive(primitive, world);
             }
@@ -377,8 +385,8 @@ private:
         const tinygltf::Accessor& accessor = AccessorAt(index);
         const std::string name = "accessor " + std::to_string(index);
         if (accessor.count > maxCount)
-            throw ModelError(fmt::format("{} has {} elements; at most {} are allowed here", name, accessor.count,
-                                         maxCount));
+            throw ModelError(fmt::format("{} has {} elements; at most {} are allowed here", name,
+                                         accessor.count, maxCount));
         if (accessor.sparse.isSparse)
             throw ModelError(name + " is sparse, which is not supported");
         const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
@@ -387,7 +395,8 @@ private:
         if (components < 1 || components > 4 || componentSize < 1)
             throw ModelError(name + " has a type or component type a mesh attribute cannot have");
         if (accessor.bufferView < 0)
-            return std::vector<glm::dvec4>(accessor.count, glm::dvec4(0, 0, 0, 1)); // no data: zeros, as the format says
+            return std::vector<glm::dvec4>(accessor.count,
+                                           glm::dvec4(0, 0, 0, 1)); // no data: zeros, as the format says
         if (static_cast<size_t>(accessor.bufferView) >= m_Gltf.bufferViews.size())
             throw ModelError(name + " refers to a buffer view that does not exist");
         const tinygltf::BufferView& view = m_Gltf.bufferViews[static_cast<size_t>(accessor.bufferView)];
@@ -395,12 +404,14 @@ private:
         if (!packed && (view.buffer < 0 || static_cast<size_t>(view.buffer) >= m_Gltf.buffers.size()))
             throw ModelError(name + " refers to a buffer that does not exist");
         // A packed view's bytes are its own once unpacked.
-        const std::vector<unsigned char>& data = packed ? Unpacked(static_cast<size_t>(accessor.bufferView))
-                                                        : m_Gltf.buffers[static_cast<size_t>(view.buffer)].data;
+        const std::vector<unsigned char>& data = packed
+                                                     ? Unpacked(static_cast<size_t>(accessor.bufferView))
+                                                     : m_Gltf.buffers[static_cast<size_t>(view.buffer)].data;
         const int stride = accessor.ByteStride(view);
         const size_t element = static_cast<size_t>(components) * static_cast<size_t>(componentSize);
         const size_t start = (packed ? 0 : view.byteOffset) + accessor.byteOffset;
-        const size_t viewEnd = packed ? data.size() : std::min(view.byteOffset + view.byteLength, data.size());
+        const size_t viewEnd =
+            packed ? data.size() : std::min(view.byteOffset + view.byteLength, data.size());
         if (stride <= 0 || accessor.count > data.size() || start > viewEnd ||
             (accessor.count > 0 &&
              (accessor.count - 1) * static_cast<size_t>(stride) + element > viewEnd - start))
@@ -417,7 +428,10 @@ private:
     const std::vector<unsigned char>& Unpacked(size_t view) const {
         auto it = m_Unpacked.find(view);
         if (it == m_Unpacked.end())
-            it = m_Unpacked.emplace(view, GltfCompression::UnpackMeshoptView(m_Gltf, m_Gltf.bufferViews[view], view)).first;
+            it =
+                m_Unpacked
+                    .emplace(view, GltfCompression::UnpackMeshoptView(m_Gltf, m_Gltf.bufferViews[view], view))
+                    .first;
         return it->second;
     }
 
@@ -448,7 +462,8 @@ private:
     std::vector<uint32_t> Triangles(const tinygltf::Primitive& primitive, size_t vertexCount) const {
         std::vector<uint32_t> order;
         if (primitive.indices >= 0) {
-            for (const glm::dvec4& v : ReadAccessor(primitive.indices, false, 3 * ModelData::MAX_FILE_TRIANGLES)) {
+            for (const glm::dvec4& v :
+                 ReadAccessor(primitive.indices, false, 3 * ModelData::MAX_FILE_TRIANGLES)) {
                 if (!(v.x >= 0 && v.x < static_cast<double>(vertexCount)))
                     throw ModelError("accessor " + std::to_string(primitive.indices) +
                                      " holds a vertex number past the primitive's vertices");
@@ -550,10 +565,11 @@ private:
             auto failure = m_Failures.find(source);
             const std::optional<std::string> file = DecodedUri(image.uri);
             auto fileFailure = file ? m_FileFailures.find(*file) : m_FileFailures.end();
-            const std::string reason = failure != m_Failures.end()         ? failure->second
+            const std::string reason = failure != m_Failures.end()           ? failure->second
                                        : fileFailure != m_FileFailures.end() ? fileFailure->second
-                                       : image.image.empty()               ? "its file is missing or empty"
-                                                                  : "its pixel format is not 8 or 16 bits a channel";
+                                       : image.image.empty()
+                                           ? "its file is missing or empty"
+                                           : "its pixel format is not 8 or 16 bits a channel";
             throw ModelError("texture \"" + name + "\" does not load: " + reason);
         }
         m_Model.images.push_back(std::move(decoded));
@@ -577,7 +593,8 @@ private:
         const std::vector<glm::dvec4> positions =
             draco ? Attribute(primitive, "POSITION", draco->vertices, glm::dvec4(0), false, packed)
                   : ReadAccessor(position->second, AccessorAt(position->second).normalized, room);
-        const std::vector<uint32_t> triangles = draco ? DracoTriangles(*draco) : Triangles(primitive, positions.size());
+        const std::vector<uint32_t> triangles =
+            draco ? DracoTriangles(*draco) : Triangles(primitive, positions.size());
         if (triangles.empty())
             return;
         if (triangles.size() / 3 > ModelData::MAX_FILE_TRIANGLES - m_Model.TriangleCount())
@@ -591,10 +608,12 @@ private:
             const glm::dvec3 placed(world * glm::dvec4(glm::dvec3(positions[i]), 1));
             for (int axis = 0; axis < 3; ++axis)
                 if (!(std::fabs(placed[axis]) <= ModelData::MAX_COORDINATE))
-                    throw ModelError(fmt::format("accessor {} places a vertex at {:g} on the {} axis; at most {:g} from "
-                                                 "the origin is allowed (and a finite number)",
-                                                 position->second, placed[axis], "xyz"[axis], ModelData::MAX_COORDINATE));
-            m_Model.AddVertex(glm::vec3(placed), glm::vec2(paint.uvTransform * glm::dvec3(uvs[i].x, uvs[i].y, 1)),
+                    throw ModelError(
+                        fmt::format("accessor {} places a vertex at {:g} on the {} axis; at most {:g} from "
+                                    "the origin is allowed (and a finite number)",
+                                    position->second, placed[axis], "xyz"[axis], ModelData::MAX_COORDINATE));
+            m_Model.AddVertex(glm::vec3(placed),
+                              glm::vec2(paint.uvTransform * glm::dvec3(uvs[i].x, uvs[i].y, 1)),
                               paint.colour * glm::vec3(colours[i]), paint.image);
         }
         // A mirroring transform turns the triangles inside out: wind them the other way.
@@ -630,13 +649,15 @@ ModelData GltfReader::Read(const std::filesystem::path& file, bool binary) {
     // A packed file is mended for the glTF reader first, in memory.
     if (bytes.find(GltfCompression::MESHOPT) != std::string::npos ||
         bytes.find(GltfCompression::DRACO) != std::string::npos) {
-        if (auto json = GltfCompression::ForTheGltfReader(std::string(binary ? GlbJson(bytes) : std::string_view(bytes))))
+        if (auto json = GltfCompression::ForTheGltfReader(
+                std::string(binary ? GlbJson(bytes) : std::string_view(bytes))))
             bytes = binary ? WithJsonChunk(bytes, *json) : *json;
     }
     tinygltf::TinyGLTF loader;
     ImageDecoding decoding;
     loader.SetImageLoader(&LoadImage, &decoding);
-    FolderFiles files{folder, CheckReferences(binary ? GlbJson(bytes) : std::string_view(bytes), folder), {}, {}};
+    FolderFiles files{
+        folder, CheckReferences(binary ? GlbJson(bytes) : std::string_view(bytes), folder), {}, {}};
     loader.SetFsCallbacks({&FolderFiles::Exists, &FolderFiles::AsGiven, &FolderFiles::ReadFile,
                            &FolderFiles::WriteFile, &files});
     tinygltf::Model gltf;

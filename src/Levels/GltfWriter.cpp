@@ -1,9 +1,9 @@
 // Level meshes to glTF binaries through tinygltf: one buffer, one view per attribute.
 #include "Levels/GltfWriter.h"
 
+#include "Engine/Base/WholeFile.h"
 #include "Levels/ColourSpace.h"
 #include "Levels/ModelData.h"
-#include "Engine/Base/WholeFile.h"
 
 #include <cstring>
 #include <sstream>
@@ -54,7 +54,7 @@ std::vector<glm::vec3> Turned(const std::vector<glm::vec3>& values) {
 } // namespace
 
 std::string GltfWriter::WriteBinary(const MeshData& mesh, const std::string& name,
-                             const std::filesystem::path& file) {
+                                    const std::filesystem::path& file) {
     tinygltf::Model model;
     model.asset.generator = "Spotless export-level";
     model.buffers.emplace_back();

@@ -14,7 +14,8 @@ public:
     // is the file's front), and the clean colours as vertex colours (COLOR_0, linear, under a white
     // material), all as the model importer reads them back.
     // The file is replaced only once the new one is complete. Empty, or why it could not be written.
-    static std::string WriteBinary(const MeshData& mesh, const std::string& name, const std::filesystem::path& file);
+    static std::string WriteBinary(const MeshData& mesh, const std::string& name,
+                                   const std::filesystem::path& file);
 };
 
 } // namespace App

@@ -1,10 +1,10 @@
 // Reading and checking the level list.
 #include "Levels/LevelCatalogue.h"
 
+#include "Engine/Base/ConfigFile.h"
 #include "Levels/LevelFolder.h"
 #include "Levels/LevelShapes.h"
 #include "Levels/ModelImporter.h"
-#include "Engine/Base/ConfigFile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -64,15 +64,17 @@ void CheckFields(const Engine::Json& object, const std::vector<Field>& fields, c
     for (auto member = object.begin(); member != object.end(); ++member) {
         const std::string& key = member.key();
         const Engine::Json& value = member.value();
-        auto known = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
+        auto known =
+            std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
         if (known == fields.end()) {
             const Field* nearest = &fields[0];
             for (const Field& f : fields)
                 if (EditDistance(key, f.name) < EditDistance(key, nearest->name))
                     nearest = &f;
             const std::string shown = LevelFolder::Quoted(key);
-            throw Engine::SettingsError(fmt::format("{}{}' is not a known field (the nearest known one is '{}')", where,
-                                                    shown.substr(1, shown.size() - 2), nearest->name));
+            throw Engine::SettingsError(
+                fmt::format("{}{}' is not a known field (the nearest known one is '{}')", where,
+                            shown.substr(1, shown.size() - 2), nearest->name));
         }
         const bool right = known->kind == Kind::Text     ? value.is_string()
                            : known->kind == Kind::Number ? value.is_number()
@@ -116,8 +118,9 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
     if (catalogue.levels.empty())
         throw Engine::SettingsError(file.string() + ": field 'levels' must list at least one level");
     if (catalogue.levels.size() > MAX_LEVELS)
-        throw Engine::SettingsError(file.string() + ": field 'levels' lists " + std::to_string(catalogue.levels.size()) +
-                                    " levels; at most " + std::to_string(MAX_LEVELS) + " are allowed");
+        throw Engine::SettingsError(file.string() + ": field 'levels' lists " +
+                                    std::to_string(catalogue.levels.size()) + " levels; at most " +
+                                    std::to_string(MAX_LEVELS) + " are allowed");
     const auto& shapes = LevelShapes::Names();
     const LevelFolder folder(file.parent_path());
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
@@ -126,11 +129,13 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
         if (level.shape.empty() == level.model.empty())
             throw Engine::SettingsError(where + "shape' or 'model': give exactly one of the two");
         if (level.model.empty() && std::find(shapes.begin(), shapes.end(), level.shape) == shapes.end())
-            throw Engine::SettingsError(where + "shape' is " + LevelFolder::Quoted(level.shape) + ", not a known shape");
+            throw Engine::SettingsError(where + "shape' is " + LevelFolder::Quoted(level.shape) +
+                                        ", not a known shape");
         if (!(level.size > 0.5f && level.size < 50.0f))
             throw Engine::SettingsError(where + "size' must be between 0.5 and 50");
         if (!(level.rotationSpeed >= -MAX_ROTATION_SPEED && level.rotationSpeed <= MAX_ROTATION_SPEED))
-            throw Engine::SettingsError(where + "rotationSpeed' must be between -720 and 720 (degrees a second)");
+            throw Engine::SettingsError(where +
+                                        "rotationSpeed' must be between -720 and 720 (degrees a second)");
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
         // The name is shown on the result screen and printed in the level lines.

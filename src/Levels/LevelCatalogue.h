@@ -1,8 +1,8 @@
 // The level list (assets/levels/levels.json): which object each level shows, how big, how fast it turns.
 #pragma once
 
-#include "Levels/ModelData.h"
 #include "Engine/Base/Json.h"
+#include "Levels/ModelData.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,11 +12,11 @@
 namespace App {
 
 struct LevelEntry {
-    std::string name;          // shown on the result screen
-    std::string shape;         // one of LevelShapes::Names(); or else
-    std::string model;         // a .gltf, .glb or .obj file beside the level file
-    float size = 4.5f;         // world units across
-    float rotationSpeed = 5;   // degrees per second on the turntable
+    std::string name;        // shown on the result screen
+    std::string shape;       // one of LevelShapes::Names(); or else
+    std::string model;       // a .gltf, .glb or .obj file beside the level file
+    float size = 4.5f;       // world units across
+    float rotationSpeed = 5; // degrees per second on the turntable
 
     // The model's level mesh, read and prepared by Load, which checks the file at start-up; null for a shape.
     std::shared_ptr<const MeshData> modelMesh;

@@ -2,8 +2,8 @@
 // where they really lead once links are followed.
 #include "Levels/LevelFolder.h"
 
-#include "Levels/ModelData.h"
 #include "Engine/Base/WholeFile.h"
+#include "Levels/ModelData.h"
 
 #include <cctype>
 #include <fmt/format.h>
@@ -94,14 +94,16 @@ std::filesystem::path LevelFolder::Resolve(std::string_view name, std::string_vi
     if (name[0] == '/' || name[0] == '\\')
         throw refuse("it is an absolute path; files are named relative to the level folder");
     if (const std::string_view scheme = SchemeOf(name); !scheme.empty())
-        throw refuse(scheme.size() == 2 ? "it is an absolute path with a drive letter"
-                                        : fmt::format("it is a \"{}\" address; only files inside the level folder are read",
-                                                      scheme));
+        throw refuse(
+            scheme.size() == 2
+                ? "it is an absolute path with a drive letter"
+                : fmt::format("it is a \"{}\" address; only files inside the level folder are read", scheme));
     if (ClimbsOut(name))
         throw refuse("\"..\" would leave the level folder");
     const std::filesystem::path file = m_Folder / std::filesystem::path(name);
     std::error_code ec;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    const std::filesystem::path real =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
     if (ec || !Inside(real, m_Real))
         throw refuse("it leads outside the level folder (through a link)");
     return file;

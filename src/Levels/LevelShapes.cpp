@@ -83,7 +83,8 @@ MeshData Teapot() {
     lid.back().x = 0;
     b.Lathe(lid, 240, blue);
     b.Superellipsoid({0.18f, 0.18f, 0.18f}, 1, 1, 30, 40, blue, {{0, 2.02f, 0}});
-    b.Tube({{1.15f, 0.55f, 0}, {1.6f, 0.85f, 0}, {1.85f, 1.35f, 0}, {2.05f, 1.6f, 0}}, 0.16f, 80, 32, porcelain);
+    b.Tube({{1.15f, 0.55f, 0}, {1.6f, 0.85f, 0}, {1.85f, 1.35f, 0}, {2.05f, 1.6f, 0}}, 0.16f, 80, 32,
+           porcelain);
     b.Tube({{-1.25f, 1.3f, 0}, {-1.75f, 1.25f, 0}, {-1.85f, 0.8f, 0}, {-1.3f, 0.45f, 0}}, 0.1f, 80, 24, blue);
     return b.Finish();
 }
@@ -143,7 +144,8 @@ MeshData Bicycle() {
         b.Torus(wheelR - 0.1f, 0.025f, 300, 12, SILVER, {{x, wheelY, 0}, {90, 0, 0}});
         for (int s = 0; s < 16; ++s) {
             const float a = glm::two_pi<float>() * static_cast<float>(s) / 16.0f;
-            const glm::vec3 hub(x, wheelY, 0), rim(x + (wheelR - 0.1f) * std::cos(a), wheelY + (wheelR - 0.1f) * std::sin(a), 0);
+            const glm::vec3 hub(x, wheelY, 0),
+                rim(x + (wheelR - 0.1f) * std::cos(a), wheelY + (wheelR - 0.1f) * std::sin(a), 0);
             b.Tube({hub, rim}, 0.012f, 12, 8, SILVER);
         }
         b.Superellipsoid({0.08f, 0.08f, 0.12f}, 1, 1, 16, 24, SILVER, {{x, wheelY, 0}});

@@ -26,9 +26,13 @@ glm::vec3 Max(const std::vector<glm::vec3>& positions) {
 }
 } // namespace
 
-glm::vec3 MeshData::Min() const { return App::Min(positions); }
+glm::vec3 MeshData::Min() const {
+    return App::Min(positions);
+}
 
-glm::vec3 MeshData::Max() const { return App::Max(positions); }
+glm::vec3 MeshData::Max() const {
+    return App::Max(positions);
+}
 
 void MeshData::FitOnGround(std::vector<glm::vec3>& positions, float size) {
     if (positions.empty())
@@ -43,8 +47,7 @@ void MeshData::FitOnGround(std::vector<glm::vec3>& positions, float size) {
 }
 
 namespace {
-template <typename T>
-void Remap(std::vector<T>& stream, const std::vector<unsigned int>& remap) {
+template <typename T> void Remap(std::vector<T>& stream, const std::vector<unsigned int>& remap) {
     if (stream.size() != remap.size())
         return; // an absent stream stays absent
     std::vector<T> sorted(stream.size());

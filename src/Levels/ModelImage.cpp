@@ -40,7 +40,8 @@ std::string ModelImage::TooLarge(const unsigned char* bytes, size_t size) {
         return {}; // the decoder reports it
     if (width <= MAX_SIDE && height <= MAX_SIDE)
         return {};
-    return fmt::format("it is {} x {} pixels; at most {} x {} are allowed", width, height, MAX_SIDE, MAX_SIDE);
+    return fmt::format("it is {} x {} pixels; at most {} x {} are allowed", width, height, MAX_SIDE,
+                       MAX_SIDE);
 }
 
 ModelImage ModelImage::FromBytes(const std::string& bytes) {

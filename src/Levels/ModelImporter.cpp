@@ -43,9 +43,10 @@ void CheckEdgeUses(const ModelData& model) {
         for (size_t e = 0; e < 3; ++e) {
             const uint64_t a = model.indices[t + e], b = model.indices[t + (e + 1) % 3];
             if (++uses[std::min(a, b) << 32 | std::max(a, b)] > MAX_EDGE_USES)
-                throw ModelError(fmt::format("has more than {} triangles at one edge (many copies of one surface "
-                                             "in the same place?)",
-                                             MAX_EDGE_USES));
+                throw ModelError(
+                    fmt::format("has more than {} triangles at one edge (many copies of one surface "
+                                "in the same place?)",
+                                MAX_EDGE_USES));
         }
 }
 

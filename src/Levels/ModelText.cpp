@@ -35,7 +35,8 @@ std::string FromUtf16(const std::string& bytes, bool bigEndian) {
     out.reserve(bytes.size() / 2);
     for (size_t i = 2; i < bytes.size(); i += 2) {
         char32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
         } else if (c >= 0xD800 && c < 0xE000) {
@@ -57,7 +58,8 @@ std::string AsUtf8(std::string bytes) {
     else if (bytes.starts_with("\xFE\xFF"))
         return FromUtf16(bytes, true);
     if (bytes.find('\0') != std::string::npos)
-        throw ModelError("is not UTF-8 text (it holds zero bytes: UTF-16 without a byte-order mark, or not text)");
+        throw ModelError(
+            "is not UTF-8 text (it holds zero bytes: UTF-16 without a byte-order mark, or not text)");
     return bytes;
 }
 
@@ -67,7 +69,8 @@ std::string SlashesIn(std::string text, std::initializer_list<std::string_view> 
         const size_t start = text.find_first_not_of(" \t", line);
         if (start < end)
             for (std::string_view keyword : keywords)
-                if (std::string_view(text).substr(start).starts_with(keyword) && start + keyword.size() < end &&
+                if (std::string_view(text).substr(start).starts_with(keyword) &&
+                    start + keyword.size() < end &&
                     (text[start + keyword.size()] == ' ' || text[start + keyword.size()] == '\t')) {
                     for (size_t i = start + keyword.size(); i < end; ++i)
                         if (text[i] == '\\')

@@ -2,10 +2,10 @@
 // decoded once each.
 #include "Levels/ObjReader.h"
 
+#include "Engine/Base/NumberChars.h"
+#include "Engine/Base/WholeFile.h"
 #include "Levels/LevelFolder.h"
 #include "Levels/ModelText.h"
-#include "Engine/Base/WholeFile.h"
-#include "Engine/Base/NumberChars.h"
 
 #include <climits>
 #include <cmath>
@@ -42,7 +42,8 @@ void PreScan(const std::string& text) {
                 if (!value || !std::isfinite(*value))
                     throw refuse(fmt::format("\"{}\" is not a finite number", number));
                 if (token == "v" && std::fabs(*value) > ModelData::MAX_COORDINATE)
-                    throw refuse(fmt::format("a coordinate of {} is farther than {} from the origin", number, ModelData::MAX_COORDINATE));
+                    throw refuse(fmt::format("a coordinate of {} is farther than {} from the origin", number,
+                                             ModelData::MAX_COORDINATE));
             }
         } else if (token == "f") {
             size_t corners = 0;
@@ -55,7 +56,8 @@ void PreScan(const std::string& text) {
                     const std::string index = corner.substr(start, end - start);
                     if (!index.empty()) {
                         const std::optional<double> value = Engine::ParseDouble(index);
-                        if (!value || std::trunc(*value) != *value || std::fabs(*value) >= static_cast<double>(INT_MAX))
+                        if (!value || std::trunc(*value) != *value ||
+                            std::fabs(*value) >= static_cast<double>(INT_MAX))
                             throw refuse(fmt::format("face index \"{}\" is not a vertex number", index));
                     }
                     start = end + 1;
@@ -68,8 +70,9 @@ void PreScan(const std::string& text) {
 }
 
 // The MTL statements that name a texture file.
-const std::initializer_list<std::string_view> TEXTURE_KEYWORDS = {
-    "map_Ka", "map_Kd", "map_Ks", "map_Ns", "map_d", "map_Bump", "map_bump", "bump", "disp", "decal", "refl", "norm"};
+const std::initializer_list<std::string_view> TEXTURE_KEYWORDS = {"map_Ka", "map_Kd",   "map_Ks",   "map_Ns",
+                                                                  "map_d",  "map_Bump", "map_bump", "bump",
+                                                                  "disp",   "decal",    "refl",     "norm"};
 
 // Reads material libraries from the level folder (refusing names that leave it) and remembers the first
 // one that is not there: tinyobjloader only warns about it, but a model without its materials would lose
@@ -181,7 +184,8 @@ private:
             return it->second;
         const std::filesystem::path file = m_Folder.Resolve(name, "texture");
         try {
-            m_Model.images.push_back(ModelImage::FromBytes(Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES)));
+            m_Model.images.push_back(
+                ModelImage::FromBytes(Engine::WholeFile::Read(file, LevelFolder::MAX_FILE_BYTES)));
         } catch (const std::runtime_error& e) { // the file's or the decoder's
             throw ModelError("texture " + LevelFolder::Quoted(name) + " does not load: " + e.what());
         }

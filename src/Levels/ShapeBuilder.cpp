@@ -9,7 +9,9 @@
 namespace App {
 
 namespace {
-float SignedPow(float x, float e) { return std::copysign(std::pow(std::abs(x), e), x); }
+float SignedPow(float x, float e) {
+    return std::copysign(std::pow(std::abs(x), e), x);
+}
 
 glm::mat4 PoseMatrix(const PartPose& pose) {
     glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
@@ -33,8 +35,8 @@ glm::vec3 CatmullRom(const std::vector<glm::vec3>& p, float t) {
 }
 } // namespace
 
-void ShapeBuilder::Grid(const Surface& surface, int rows, int columns, bool poleStart, bool poleEnd, bool wrapRows,
-                        const glm::vec3& color, const PartPose& pose) {
+void ShapeBuilder::Grid(const Surface& surface, int rows, int columns, bool poleStart, bool poleEnd,
+                        bool wrapRows, const glm::vec3& color, const PartPose& pose) {
     const glm::mat4 m = PoseMatrix(pose);
     const uint32_t base = static_cast<uint32_t>(m_Mesh.positions.size());
     const int rowCount = wrapRows ? rows : rows + 1;
@@ -80,7 +82,8 @@ void ShapeBuilder::Superellipsoid(const glm::vec3& radii, float e1, float e2, in
             const float lat = (openBottom + u * (1.0f - openBottom) - 0.5f) * glm::pi<float>();
             const float lon = v * glm::two_pi<float>();
             const float cl = SignedPow(std::cos(lat), e1);
-            return glm::vec3(radii.x * cl * SignedPow(std::cos(lon), e2), radii.y * SignedPow(std::sin(lat), e1),
+            return glm::vec3(radii.x * cl * SignedPow(std::cos(lon), e2),
+                             radii.y * SignedPow(std::sin(lat), e1),
                              radii.z * cl * SignedPow(std::sin(lon), e2));
         },
         rings, segments, openBottom <= 0, true, false, color, pose);
@@ -124,8 +127,9 @@ void ShapeBuilder::Tube(const std::vector<glm::vec3>& points, float radius, int 
         const glm::vec3 q = CatmullRom(points, std::min(1.0f, t + 1e-3f));
         const glm::vec3 back = CatmullRom(points, std::max(0.0f, t - 1e-3f));
         const glm::vec3 tangent = glm::normalize(q - back);
-        glm::vec3 n = r == 0 ? glm::cross(tangent, std::abs(tangent.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0))
-                             : previousNormal - tangent * glm::dot(previousNormal, tangent);
+        glm::vec3 n =
+            r == 0 ? glm::cross(tangent, std::abs(tangent.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0))
+                   : previousNormal - tangent * glm::dot(previousNormal, tangent);
         n = glm::normalize(n);
         previousNormal = n;
         centres.push_back(p);

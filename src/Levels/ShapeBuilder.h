@@ -23,9 +23,11 @@ public:
     // `openBottom` (0..1) leaves that share of the latitudes out from the bottom, for parts that stand on
     // something and would only hide vertices no spray can reach.
     void Superellipsoid(const glm::vec3& radii, float latitudeExponent, float longitudeExponent, int rings,
-                        int segments, const glm::vec3& color, const PartPose& pose = {}, float openBottom = 0);
+                        int segments, const glm::vec3& color, const PartPose& pose = {},
+                        float openBottom = 0);
     // Revolves the (radius, height) profile about the Y axis. Ends at radius 0 close as poles.
-    void Lathe(const std::vector<glm::vec2>& profile, int segments, const glm::vec3& color, const PartPose& pose = {});
+    void Lathe(const std::vector<glm::vec2>& profile, int segments, const glm::vec3& color,
+               const PartPose& pose = {});
     // A ring about the Y axis.
     void Torus(float majorRadius, float minorRadius, int rings, int sides, const glm::vec3& color,
                const PartPose& pose = {});

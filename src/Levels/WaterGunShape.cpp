@@ -32,10 +32,12 @@ MeshData WaterGunShape::Build(const WaterGunPaint& paint) {
     b.Superellipsoid({0.04f, 0.035f, 0.04f}, 0.5f, 1.0f, 10, 16, paint.trim, {{0, 0.245f, -0.14f}});
     // Nozzle: a long barrel out of the front with a pump grip round it and a bright tip ring.
     b.Lathe(Barrel(0.042f, 0.25f, MUZZLE.z), 24, paint.nozzle, {{0, MUZZLE.y, 0}, {90, 0, 0}});
-    b.Superellipsoid({0.065f, 0.06f, 0.09f}, 0.45f, 1.0f, 16, 24, paint.nozzle, {{0, MUZZLE.y - 0.02f, 0.4f}});
+    b.Superellipsoid({0.065f, 0.06f, 0.09f}, 0.45f, 1.0f, 16, 24, paint.nozzle,
+                     {{0, MUZZLE.y - 0.02f, 0.4f}});
     b.Torus(0.042f, 0.016f, 24, 8, paint.trim, {{0, MUZZLE.y, MUZZLE.z}, {90, 0, 0}});
     // Grip, raked back, and the trigger in its guard.
-    b.Superellipsoid({0.065f, 0.17f, 0.085f}, 0.5f, 0.5f, 20, 24, paint.nozzle, {{0, -0.2f, -0.16f}, {-18, 0, 0}});
+    b.Superellipsoid({0.065f, 0.17f, 0.085f}, 0.5f, 0.5f, 20, 24, paint.nozzle,
+                     {{0, -0.2f, -0.16f}, {-18, 0, 0}});
     b.Superellipsoid({0.025f, 0.06f, 0.022f}, 0.6f, 0.6f, 10, 12, DARK, {{0, -0.15f, -0.01f}, {-10, 0, 0}});
     b.Torus(0.075f, 0.013f, 24, 8, paint.nozzle, {{0, -0.15f, -0.04f}, {0, 0, 90}, {1.0f, 1.0f, 0.8f}});
     return b.Finish();

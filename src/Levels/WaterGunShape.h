@@ -2,8 +2,8 @@
 // rounded body, a see-through-blue tank on top, a nozzle, a grip with its trigger.
 #pragma once
 
-#include "Levels/MeshData.h"
 #include "Engine/Render/Mesh.h"
+#include "Levels/MeshData.h"
 
 #include <glm/glm.hpp>
 #include <memory>

@@ -4,9 +4,9 @@
 
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/NumberChars.h"
+#include "Engine/Base/Settings.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Base/Settings.h"
 #include "Engine/Gui/Gui.h"
 #include "Engine/Gui/GuiSystem.h"
 #include "Engine/UI/UIEventSystem.h"
@@ -301,7 +301,8 @@ bool CheatCode::InOpeningCorner(glm::vec2 p, glm::vec2 screen) {
 }
 
 void CheatCode::CheckGesture() {
-    if (!InOpeningCorner(GetRuntime().GetInput().PointerPosition(), glm::vec2(ScreenWidth(), ScreenHeight()))) {
+    if (!InOpeningCorner(GetRuntime().GetInput().PointerPosition(),
+                         glm::vec2(ScreenWidth(), ScreenHeight()))) {
         m_TestIndex = 0;
         return;
     }

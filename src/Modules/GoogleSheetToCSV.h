@@ -1,8 +1,8 @@
 // Downloads one sheet of a published spreadsheet as CSV and parses it into rows of text cells.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Task.h"
+#include "Engine/Core/Component.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 // The log-viewer overlay: the latest lines of the engine's log with their types, scrollable and closable.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Component.h"
 
 #include <glm/glm.hpp>
 

@@ -46,8 +46,9 @@ void DrawFullScreenAd(ImDrawList& list, const ShownAdView& ad, float w, float h)
     const bool rewarded = ad.format == AdFormat::Rewarded;
     const ImU32 white = IM_COL32(255, 255, 255, 255);
     const ImU32 accent = rewarded ? IM_COL32(46, 170, 90, 255) : IM_COL32(236, 120, 40, 255);
-    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), IM_COL32(24, 30, 64, 255), IM_COL32(24, 30, 64, 255),
-                                 IM_COL32(60, 36, 96, 255), IM_COL32(60, 36, 96, 255));
+    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), IM_COL32(24, 30, 64, 255),
+                                 IM_COL32(24, 30, 64, 255), IM_COL32(60, 36, 96, 255),
+                                 IM_COL32(60, 36, 96, 255));
     const float unit = std::min(w, h) / 20;
     const ImVec2 cardMin(w * 0.08f, h * 0.18f), cardMax(w * 0.92f, h * 0.82f);
     list.AddRectFilled(ImVec2(cardMin.x + unit * 0.2f, cardMin.y + unit * 0.3f),
@@ -65,10 +66,11 @@ void DrawFullScreenAd(ImDrawList& list, const ShownAdView& ad, float w, float h)
                 rewarded ? "Test rewarded ad" : "Test interstitial ad", unit * 1.15f);
     CentredText(list, ImVec2(centreX, pictureBottom + unit * 2.6f), IM_COL32(110, 116, 140, 255), ad.adUnitId,
                 unit * 0.75f);
-    const ImVec2 ctaMin(centreX - unit * 4.5f, cardMax.y - unit * 3.4f), ctaMax(centreX + unit * 4.5f, cardMax.y - unit * 1.2f);
+    const ImVec2 ctaMin(centreX - unit * 4.5f, cardMax.y - unit * 3.4f),
+        ctaMax(centreX + unit * 4.5f, cardMax.y - unit * 1.2f);
     list.AddRectFilled(ctaMin, ctaMax, accent, (ctaMax.y - ctaMin.y) / 2);
-    CentredText(list, ImVec2(centreX, (ctaMin.y + ctaMax.y) / 2), white, rewarded ? "WATCH TO THE END" : "INSTALL",
-                unit * 0.9f);
+    CentredText(list, ImVec2(centreX, (ctaMin.y + ctaMax.y) / 2), white,
+                rewarded ? "WATCH TO THE END" : "INSTALL", unit * 0.9f);
     const std::string countdown = Countdown(ad);
     if (!countdown.empty()) {
         const ImVec2 pillMin(unit * 0.6f, unit * 0.6f), pillMax(unit * 6.0f, unit * 2.0f);
@@ -100,7 +102,8 @@ bool MediationOverlay::Draw(const MediationSdk& sdk, const Engine::Application& 
         DrawFullScreenAd(list, *ad, static_cast<float>(app.ScreenWidth()), h);
         const ImVec2 a = TopLeft(ad->closeButton, h);
         const ImVec2 b = BottomRight(ad->closeButton, h);
-        list.AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), (b.x - a.x) / 2, IM_COL32(0, 0, 0, 170), 32);
+        list.AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), (b.x - a.x) / 2,
+                             IM_COL32(0, 0, 0, 170), 32);
         const float inset = (b.x - a.x) * 0.28f;
         list.AddLine(ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset), white, 2.0f);
         list.AddLine(ImVec2(b.x - inset, a.y + inset), ImVec2(a.x + inset, b.y - inset), white, 2.0f);

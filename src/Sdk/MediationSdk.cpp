@@ -4,8 +4,8 @@
 #include "Engine/Base/AssetPaths.h"
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/MainThreadDispatcher.h"
-#include "Engine/Core/Runtime.h"
 #include "Engine/Base/UniformDraw.h"
+#include "Engine/Core/Runtime.h"
 #include "Sdk/MediationOverlay.h"
 
 #include <algorithm>
@@ -236,7 +236,8 @@ void MediationSdk::LoadBanner(const std::string& adUnitId, uint64_t generation) 
         if (code == ERROR_NO_FILL)
             After(BANNER_RETRY_SECONDS, [this, adUnitId, generation] {
                 auto again = m_Banners.find(adUnitId);
-                if (again != m_Banners.end() && again->second.generation == generation && !again->second.loaded)
+                if (again != m_Banners.end() && again->second.generation == generation &&
+                    !again->second.loaded)
                     LoadBanner(adUnitId, generation);
             });
     });

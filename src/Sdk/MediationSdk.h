@@ -127,7 +127,9 @@ public:
     Engine::Signal<std::string, int>& OnRewardedAdLoadFailedEvent() { return m_OnRewardedLoadFailed; }
     Engine::Signal<std::string, int>& OnRewardedAdFailedToDisplayEvent() { return m_OnRewardedDisplayFailed; }
     Engine::Signal<std::string>& OnRewardedAdHiddenEvent() { return m_OnRewardedHidden; }
-    Engine::Signal<std::string, MediationReward>& OnRewardedAdReceivedRewardEvent() { return m_OnRewardedReward; }
+    Engine::Signal<std::string, MediationReward>& OnRewardedAdReceivedRewardEvent() {
+        return m_OnRewardedReward;
+    }
 
     // ---- Simulation settings and what a person would see ----
     const MediationSettings& Settings() const { return m_Settings; }

@@ -30,8 +30,8 @@ bool MediationSettings::Validate(std::string* error) const {
                                      std::to_string(static_cast<int>(max)));
     };
     return within(initDelaySeconds, MAX_WAIT_SECONDS, "initDelaySeconds") &&
-           within(loadLatencySeconds, MAX_WAIT_SECONDS, "loadLatencySeconds") && within(fillRate, 1, "fillRate") &&
-           within(displayFailRate, 1, "displayFailRate") &&
+           within(loadLatencySeconds, MAX_WAIT_SECONDS, "loadLatencySeconds") &&
+           within(fillRate, 1, "fillRate") && within(displayFailRate, 1, "displayFailRate") &&
            within(interstitialSeconds, MAX_AD_SECONDS, "interstitialSeconds") &&
            within(rewardedSeconds, MAX_AD_SECONDS, "rewardedSeconds") &&
            within(rewardAmount, MAX_REWARD_AMOUNT, "rewardAmount");

@@ -10,8 +10,8 @@ namespace Tavo {
 
 const std::vector<std::string>& ServicesConfig::RequiredFields() {
     static const std::vector<std::string> fields = {
-        "bundleVersion",   "abTestConfigs",   "IsTestNoAnalytic", "IsNoAds",      "IsEditorAdsLoaded",
-        "EcpmAds",         "EcpmAdsWaterfall", "ApplovinConfig",  "kochavaConfig"};
+        "bundleVersion", "abTestConfigs",    "IsTestNoAnalytic", "IsNoAds",      "IsEditorAdsLoaded",
+        "EcpmAds",       "EcpmAdsWaterfall", "ApplovinConfig",   "kochavaConfig"};
     return fields;
 }
 
@@ -57,8 +57,9 @@ ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
         throw Engine::SettingsError(file.string() + ": field " + error);
     CheckAbTests(*config, file.string());
     if (!config->IsNoAds && HasNoId(config->ApplovinConfig.android) && HasNoId(config->ApplovinConfig.ios))
-        throw Engine::SettingsError(file.string() +
-                                    ": field 'ApplovinConfig' holds no ad id at all: set the ids, or IsNoAds to true");
+        throw Engine::SettingsError(
+            file.string() +
+            ": field 'ApplovinConfig' holds no ad id at all: set the ids, or IsNoAds to true");
     return std::move(*config);
 }
 

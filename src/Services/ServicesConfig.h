@@ -39,9 +39,9 @@ struct ServicesConfig {
     // Reads and checks the file; throws Engine::SettingsError naming the file and the field.
     static ServicesConfig Load(const std::filesystem::path& file);
 };
-SPOTLESS_JSON_RECORD(ServicesConfig, bundleVersion, abTestConfigs, IsTestNoAnalytic, IsNoAds, IsEditorAdsLoaded,
-                     EcpmAds, EcpmAdsWaterfall, ApplovinConfig, kochavaConfig, GDPR_KEY, dailyMissionConfigs,
-                     AppodealConfig, IronSourceConfig, SecretKey, IsLoginOldNick, isTestRemoteConfig,
-                     remoteConfigs)
+SPOTLESS_JSON_RECORD(ServicesConfig, bundleVersion, abTestConfigs, IsTestNoAnalytic, IsNoAds,
+                     IsEditorAdsLoaded, EcpmAds, EcpmAdsWaterfall, ApplovinConfig, kochavaConfig, GDPR_KEY,
+                     dailyMissionConfigs, AppodealConfig, IronSourceConfig, SecretKey, IsLoginOldNick,
+                     isTestRemoteConfig, remoteConfigs)
 
 } // namespace Tavo

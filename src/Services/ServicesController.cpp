@@ -14,22 +14,22 @@
 #include "Services/Ads/ApplovinModule.h"
 #include "Services/Analytics/AnalyticABTestModule.h"
 #include "Services/Analytics/AnalyticEventMock.h"
+#include "Services/Analytics/EventCountModule.h"
 #include "Services/Analytics/FBAnalyticEvent.h"
 #include "Services/Analytics/KochavaAnalyticModule.h"
-#include "Services/Analytics/EventCountModule.h"
+#include "Services/Analytics/RetentionModule.h"
 #include "Services/Json/JsonSerializerModule.h"
-#include "Services/Scores/LeaderBoardMock.h"
-#include "Services/Scores/LoginMock.h"
-#include "Services/Storage/NumberText.h"
 #include "Services/Online/TimeServerModule.h"
 #include "Services/Online/UserLocationIP.h"
-#include "Services/Storage/PlayerPrefsModule.h"
-#include "Services/Analytics/RetentionModule.h"
+#include "Services/Scores/LeaderBoardMock.h"
+#include "Services/Scores/LoginMock.h"
 #include "Services/Scores/ScoreModule.h"
-#include "Services/Storage/SecurePlayerPrefsModule.h"
-#include "Services/Storage/SecurePlayerPrefsUtilModule.h"
 #include "Services/SetUpFacebookModule.h"
 #include "Services/SetUpSdkMock.h"
+#include "Services/Storage/NumberText.h"
+#include "Services/Storage/PlayerPrefsModule.h"
+#include "Services/Storage/SecurePlayerPrefsModule.h"
+#include "Services/Storage/SecurePlayerPrefsUtilModule.h"
 #include "Services/TimeModule.h"
 
 #include <stdexcept>
@@ -38,7 +38,9 @@
 namespace Tavo {
 
 namespace {
-bool IsEditor() { return Engine::Runtime::Current().App().IsEditor(); }
+bool IsEditor() {
+    return Engine::Runtime::Current().App().IsEditor();
+}
 } // namespace
 
 ServicesController::ServicesController() = default;
@@ -47,9 +49,13 @@ ServicesController::~ServicesController() = default;
 
 // ---- Controller contract ---------------------------------------------------------------------------
 
-void ServicesController::LocateController() { Controllers::Add(this); }
+void ServicesController::LocateController() {
+    Controllers::Add(this);
+}
 
-bool ServicesController::IsActive() { return Object().ActiveSelf(); }
+bool ServicesController::IsActive() {
+    return Object().ActiveSelf();
+}
 
 void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam param) {
     (void)param;
@@ -60,7 +66,8 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam par
     } else if (gameEvent == EventList::Service::FIREBASE_LOADED) {
         PushCachedEvents();
         if (m_DataRemote != nullptr)
-            m_DataRemote->Load([this] { RaiseInitEvent(std::string(EventList::Service::REMOTE_CONFIG_LOADED)); });
+            m_DataRemote->Load(
+                [this] { RaiseInitEvent(std::string(EventList::Service::REMOTE_CONFIG_LOADED)); });
     }
 }
 
@@ -97,7 +104,9 @@ void ServicesController::BehaviourPauseApp(bool isPause) {
         SaveData();
 }
 
-void ServicesController::BehaviourQuitApp() { SaveData(); }
+void ServicesController::BehaviourQuitApp() {
+    SaveData();
+}
 
 // ---- Binding ---------------------------------------------------------------------------------------
 
@@ -301,7 +310,9 @@ void ServicesController::InitAdsAfterGDPR(bool isAcceptConsent) {
     RegisterBannerClick();
 }
 
-void ServicesController::ShowBannerBottom() { m_Ads->Show(AdsEnum::BANNER_BOTTOM, nullptr); }
+void ServicesController::ShowBannerBottom() {
+    m_Ads->Show(AdsEnum::BANNER_BOTTOM, nullptr);
+}
 
 void ServicesController::ActiveNoAds(bool isActive) {
     Init();
@@ -324,7 +335,9 @@ float ServicesController::GetBannerHeight(const Engine::SceneObject& canvasScale
     return GetRuntime().App().SafeArea().y + m_Ads->GetBannerHeight() / scale;
 }
 
-bool ServicesController::IsCanShowFullAds() { return m_Ads->IsLoaded(AdsEnum::INTERSTITIAL); }
+bool ServicesController::IsCanShowFullAds() {
+    return m_Ads->IsLoaded(AdsEnum::INTERSTITIAL);
+}
 
 bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition) {
     if (lastFullAdsTime < 0)
@@ -334,14 +347,15 @@ bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition) {
     return false;
 }
 
-void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
+void ServicesController::ShowFullAds(std::function<void()> closeCallback,
+                                     std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback) {
     if (Config().IsNoAds || IsEditor()) {
         SafeInvoke(closeCallback);
         return;
     }
-    m_Ads->Show(AdsEnum::INTERSTITIAL, [handle = GetHandle<ServicesController>(), closeCallback, canShowCallback,
-                                        cantShowCallback](const AdsEventArgs& result) {
+    m_Ads->Show(AdsEnum::INTERSTITIAL, [handle = GetHandle<ServicesController>(), closeCallback,
+                                        canShowCallback, cantShowCallback](const AdsEventArgs& result) {
         ServicesController* hub = handle.Get();
         if (hub != nullptr && result.isSuccess) {
             hub->PushEvent("show_full_ad", 1);
@@ -379,7 +393,8 @@ bool ServicesController::IsRewardLoaded() {
     return m_Ads->IsLoaded(AdsEnum::REWARD);
 }
 
-void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback) {
+void ServicesController::ShowRewardAds(std::function<void()> closeCallback,
+                                       std::function<void()> skipCallback) {
     const ServiceData& serviceData = Pool::Get<ServiceData>();
     if (IsEditor() || Config().IsNoAds) {
         SafeInvoke(closeCallback);

@@ -3,8 +3,8 @@
 // and offers the game one facade for ads, analytics and A/B tests.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Task.h"
+#include "Engine/Core/Component.h"
 #include "Framework/IController.h"
 #include "Framework/IEventAwake.h"
 #include "Framework/IEventListener.h"
@@ -116,7 +116,8 @@ public:
     bool IsRewardLoaded();
     void SetEditorRewardLoaded(bool loaded) { m_IsRewardLoaded = loaded; }
 
-    // Analytics: every event gets "count", "Dx" and "Dy" written into the caller's map, then reaches every sink.
+    // Analytics: every event gets "count", "Dx" and "Dy" written into the caller's map, then reaches every
+    // sink.
     void PushEvent(const std::string& eventName, float value, AnalyticParamsRef param = nullptr);
     void SetUserProperty(const std::string& name, const std::string& property);
     void PushCachedEvents();

@@ -9,9 +9,13 @@ namespace Tavo {
 
 SetUpFacebookModule::SetUpFacebookModule() : m_Sdk(Sdk::FacebookSdk::Instance()) {}
 
-SetUpFacebookModule::~SetUpFacebookModule() { m_Alive->alive = false; }
+SetUpFacebookModule::~SetUpFacebookModule() {
+    m_Alive->alive = false;
+}
 
-bool SetUpFacebookModule::IsReady() const { return m_Sdk.IsInitialized(); }
+bool SetUpFacebookModule::IsReady() const {
+    return m_Sdk.IsInitialized();
+}
 
 void SetUpFacebookModule::Init(std::function<void(bool)> callback) {
     if (m_State == SdkState::Initialized) {

@@ -5,20 +5,19 @@
 #include "App/AutoPlayer.h"
 #include "App/GameApp.h"
 #include "App/PlayField.h"
-#include "Levels/ModelImporter.h"
 #include "App/Scenes/SceneCatalogue.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Host/HostSettings.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/PointBlockTree.h"
 #include "Engine/UI/PlayArea.h"
 #include "Engine/UI/UIButton.h"
 #include "Engine/UI/UIEventSystem.h"
 #include "Engine/UI/UIRect.h"
 #include "Engine/UI/UIText.h"
-#include "Engine/Host/HostSettings.h"
-#include "Engine/Render/PointBlockTree.h"
 #include "Framework/Controllers.h"
 #include "Game/CameraFit.h"
 #include "Game/Cleaner.h"
@@ -28,6 +27,7 @@
 #include "Game/ScreenLayout.h"
 #include "Game/Stars.h"
 #include "Game/UIManager.h"
+#include "Levels/ModelImporter.h"
 #include "Modules/ModuleController.h"
 #include "Sdk/FacebookSdk.h"
 #include "Sdk/KochavaSdk.h"
@@ -39,9 +39,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fmt/format.h>
 #include <fstream>
 #include <functional>
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -159,7 +159,8 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
 
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    App::AutoPlayer player(2, App::LevelLineForm::Plain, out); // two, so that it presses next level after the first
+    App::AutoPlayer player(2, App::LevelLineForm::Plain,
+                           out); // two, so that it presses next level after the first
     std::vector<std::string> levelTexts, percents;
     bool resultSeen = false;
     std::string resultLevel, resultName;
@@ -253,7 +254,8 @@ TEST(AutoplayIntegrationTest, OneLevelPlaysToTheNextLevelPressWithHudTextsAndAnI
     EXPECT_EQ(lines.rfind("level 1 " + firstName + ": cleaned in ", 0), 0u) << lines;
     EXPECT_NE(lines.find(" s, 3 stars, "), std::string::npos) << lines;
     EXPECT_NE(lines.find(", interstitial shown, "), std::string::npos) << lines;
-    EXPECT_NE(lines.find(" coins, "), std::string::npos) << "the coins, not tripled: the offer is left alone" << lines;
+    EXPECT_NE(lines.find(" coins, "), std::string::npos)
+        << "the coins, not tripled: the offer is left alone" << lines;
     EXPECT_NE(lines.find(" in the wallet\n"), std::string::npos) << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 }
@@ -348,8 +350,9 @@ struct PhoneScreen {
 };
 
 // Phones from 9:21 to 3:4, the smallest one, and landscape.
-const std::vector<PhoneScreen> PHONE_SCREENS = {{540, 960}, {1080, 2400}, {320, 568}, {360, 800}, {390, 844},
-                                                {412, 915}, {360, 840},   {768, 1024}, {844, 390}, {1024, 768}};
+const std::vector<PhoneScreen> PHONE_SCREENS = {{540, 960}, {1080, 2400}, {320, 568}, {360, 800},
+                                                {390, 844}, {412, 915},   {360, 840}, {768, 1024},
+                                                {844, 390}, {1024, 768}};
 
 // The first of `root`'s descendants named `name`.
 Engine::SceneObject* Find(const Engine::SceneObject& root, std::string_view name) {
@@ -382,9 +385,10 @@ bool Meets(const Engine::Rect& a, const Engine::Rect& b) {
            b.y < a.y + a.height - SLACK;
 }
 
-// Every screen, for one shipped level per test: no button, text or play area enters the banner strip and a tap in the strip
-// reaches no control; every button is a thumb's size; texts stay inside their cards; the HUD and the
-// result screen stay clear of the object at every turn and of the gun, and the gun clear of the strip.
+// Every screen, for one shipped level per test: no button, text or play area enters the banner strip and a
+// tap in the strip reaches no control; every button is a thumb's size; texts stay inside their cards; the HUD
+// and the result screen stay clear of the object at every turn and of the gun, and the gun clear of the
+// strip.
 class LayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LayoutTest, EveryPhoneKeepsTheBannerStripFreeAndTheObjectAndGunClearOfTheHud) {
@@ -437,7 +441,8 @@ TEST_P(LayoutTest, EveryPhoneKeepsTheBannerStripFreeAndTheObjectAndGunClearOfThe
     for (const PhoneScreen& phone : PHONE_SCREENS) {
         runtime.App().SetScreenSize(phone.width, phone.height);
         run.World().Step(); // the layout and the camera's fit follow the screen
-        SCOPED_TRACE(target->Name() + " at " + std::to_string(phone.width) + "x" + std::to_string(phone.height));
+        SCOPED_TRACE(target->Name() + " at " + std::to_string(phone.width) + "x" +
+                     std::to_string(phone.height));
         const Engine::Rect strip = ScreenLayout::BannerStrip(runtime.App());
         const float minButton = ScreenLayout::MIN_BUTTON_POINTS * ScreenLayout::PixelsPerPoint(runtime.App());
 
@@ -575,7 +580,8 @@ TEST(AutoplayIntegrationTest, TheShippedCycleHasAtLeastEightLevels) {
 TEST(AutoplayIntegrationTest, AShippedLevelFromAModelFilePlaysThroughLikeTheBuiltInOnes) {
     GameRun run(true);
     const auto& levels = run.Levels().levels;
-    const auto model = std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.modelMesh != nullptr; });
+    const auto model =
+        std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.modelMesh != nullptr; });
     ASSERT_NE(model, levels.end()) << "no shipped level comes from a model file";
     const int number = static_cast<int>(model - levels.begin()) + 1;
     run.Runtime().Prefs().SetInt(GameManager::LEVEL_KEY, number);
@@ -617,14 +623,17 @@ TEST(AutoplayIntegrationTest, ACubeExportedAsObjAndAsGltfIsClearedByTheBuiltInPl
     for (int i = 0; i < 8; ++i)
         corners.insert(corners.end(), {static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
                                        static_cast<float>((i >> 2) & 1)});
-    const std::vector<uint16_t> quads = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+    const std::vector<uint16_t> quads = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4,
+                                         2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
     std::ofstream obj(dir.Path() / "cube.obj");
     for (size_t i = 0; i < corners.size(); i += 3)
         obj << "v " << corners[i] << ' ' << corners[i + 1] << ' ' << corners[i + 2] << "\n";
     std::vector<uint16_t> triangles;
     for (size_t q = 0; q < quads.size(); q += 4) {
-        obj << "f " << quads[q] + 1 << ' ' << quads[q + 1] + 1 << ' ' << quads[q + 2] + 1 << ' ' << quads[q + 3] + 1 << "\n";
-        triangles.insert(triangles.end(), {quads[q], quads[q + 1], quads[q + 2], quads[q], quads[q + 2], quads[q + 3]});
+        obj << "f " << quads[q] + 1 << ' ' << quads[q + 1] + 1 << ' ' << quads[q + 2] + 1 << ' '
+            << quads[q + 3] + 1 << "\n";
+        triangles.insert(triangles.end(),
+                         {quads[q], quads[q + 1], quads[q + 2], quads[q], quads[q + 2], quads[q + 3]});
     }
     obj.close();
     Testing::GltfFixture gltf;

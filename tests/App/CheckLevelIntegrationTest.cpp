@@ -11,13 +11,14 @@ namespace {
 const std::filesystem::path ASSETS = SPOTLESS_SOURCE_ASSETS;
 
 TEST(CheckLevelIntegrationTest, TheShippedRobotIsReportedAndClearedByBothBuiltInPlayers) {
-    const auto run = Testing::SpotlessProcess::Run("check-level " + (ASSETS / "levels" / "robot.glb").string() +
-                                                   " --size 10 --rotation-speed 7");
+    const auto run = Testing::SpotlessProcess::Run(
+        "check-level " + (ASSETS / "levels" / "robot.glb").string() + " --size 10 --rotation-speed 7");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    for (const char* line : {"read: 700 vertices, 412 triangles\n", "materials: body, metal, dark, lamp, chest\n",
-                             "extensions: none\n", "prepared: 20000 vertices, ",
-                             "clean colours: #", "spray reach: ", "of its 20000 vertices are out of the spray's reach\n",
-                             "perfect player: level 1 robot: cleaned in ", "person-like player: level 1 robot: cleaned in "})
+    for (const char* line :
+         {"read: 700 vertices, 412 triangles\n", "materials: body, metal, dark, lamp, chest\n",
+          "extensions: none\n", "prepared: 20000 vertices, ", "clean colours: #",
+          "spray reach: ", "of its 20000 vertices are out of the spray's reach\n",
+          "perfect player: level 1 robot: cleaned in ", "person-like player: level 1 robot: cleaned in "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
@@ -28,20 +29,24 @@ TEST(CheckLevelIntegrationTest, AFileALevelListWouldRefuseIsExitCodeTwoWithItsPr
     for (float lo : {0.0f, 0.25f}) {
         const float hi = 1 - lo;
         for (int i = 0; i < 8; ++i)
-            boxed << "v " << (i & 1 ? hi : lo) << ' ' << (i & 2 ? hi : lo) << ' ' << (i & 4 ? hi : lo) << "\n";
+            boxed << "v " << (i & 1 ? hi : lo) << ' ' << (i & 2 ? hi : lo) << ' ' << (i & 4 ? hi : lo)
+                  << "\n";
     }
     for (int first : {1, 9})
-        for (const auto& f : {std::array{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}})
-            boxed << "f " << first + f[0] << ' ' << first + f[1] << ' ' << first + f[2] << ' ' << first + f[3] << "\n";
+        for (const auto& f :
+             {std::array{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}})
+            boxed << "f " << first + f[0] << ' ' << first + f[1] << ' ' << first + f[2] << ' ' << first + f[3]
+                  << "\n";
     boxed.close();
     std::ofstream(dir.Path() / "mat.obj") << "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nf 1 2 3 4\n";
     struct Case {
         std::string arguments, problem;
     };
-    for (const Case& c : {Case{"boxed.obj --size 10", "of its 20000 vertices are out of the spray's reach, so it can "
-                                                       "never be 90.0% clean"},
-                          Case{"mat.obj", "lies flat on the turntable: every face rests on it, where no spray reaches"},
-                          Case{"missing.glb", "missing.glb: does not exist"}}) {
+    for (const Case& c :
+         {Case{"boxed.obj --size 10", "of its 20000 vertices are out of the spray's reach, so it can "
+                                      "never be 90.0% clean"},
+          Case{"mat.obj", "lies flat on the turntable: every face rests on it, where no spray reaches"},
+          Case{"missing.glb", "missing.glb: does not exist"}}) {
         SCOPED_TRACE(c.arguments);
         const auto run = Testing::SpotlessProcess::Run("check-level " + (dir.Path() / c.arguments).string());
         EXPECT_EQ(run.exitCode, 2) << run.out << run.err;

@@ -46,14 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "spotless: --autoplay: expected a whole number of levels, 1 or more" + HINT},
         UsageCase{"AutoplayNegative", "--autoplay -1",
                   "spotless: --autoplay: expected a whole number of levels, 1 or more" + HINT},
-        UsageCase{"FramesNotANumber", "--frames abc", "spotless: --frames: 'abc' is not a whole number" + HINT},
+        UsageCase{"FramesNotANumber", "--frames abc",
+                  "spotless: --frames: 'abc' is not a whole number" + HINT},
         UsageCase{"FramesFraction", "--frames 1.5", "spotless: --frames: '1.5' is not a whole number" + HINT},
         UsageCase{"ProgressOutOfRange", "--autoplay 1 --screenshot x.png --screenshot-at-progress 95",
                   "spotless: --screenshot-at-progress: expected a whole percentage from 1 to 90" + HINT},
         UsageCase{"SeedTooLarge", "--seed 4294967296",
                   "spotless: --seed: expected a whole number from 0 to 4294967295" + HINT},
-        UsageCase{"ScreenshotInAMissingFolder", "--headless --screenshot /no/such/dir/x.png --data-dir '" + BUILD_DIR + "/cli-data'",
-                  "spotless: --screenshot: cannot write /no/such/dir/x.png: the folder /no/such/dir does not exist"},
+        UsageCase{"ScreenshotInAMissingFolder",
+                  "--headless --screenshot /no/such/dir/x.png --data-dir '" + BUILD_DIR + "/cli-data'",
+                  "spotless: --screenshot: cannot write /no/such/dir/x.png: the folder /no/such/dir does not "
+                  "exist"},
         UsageCase{"DataFolderUnderAFile", "--headless --data-dir /dev/null/spotless",
                   "spotless: cannot create the data folder /dev/null/spotless: Not a directory"},
         UsageCase{"ProgressWithoutScreenshot", "--autoplay 1 --screenshot-at-progress 40",
@@ -62,14 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "spotless: --frame-rate: expected a whole number of frames a second from 1 to 240" + HINT},
         UsageCase{"FrameRateTooHigh", "--frame-rate 241",
                   "spotless: --frame-rate: expected a whole number of frames a second from 1 to 240" + HINT},
-        UsageCase{"UnknownOption", "--fast", "spotless: The following argument was not expected: --fast" + HINT},
+        UsageCase{"UnknownOption", "--fast",
+                  "spotless: The following argument was not expected: --fast" + HINT},
         UsageCase{"SheetOnAFolder", "sheet '" + BUILD_DIR + "'",
                   "spotless sheet: " + BUILD_DIR + " is a folder, not a CSV text file"},
         UsageCase{"SheetOnABinaryFile", "sheet '" + STORE_FILE + "'",
                   "spotless sheet: " + STORE_FILE + " is not a CSV text file (it holds binary bytes)"},
-        UsageCase{"SheetOnADevice", "sheet /dev/zero", "spotless sheet: /dev/zero is a device, not a regular file"},
+        UsageCase{"SheetOnADevice", "sheet /dev/zero",
+                  "spotless sheet: /dev/zero is a device, not a regular file"},
         UsageCase{"SheetOnAFilePastTheBodyCap", "sheet '" + SpotlessProcess::Executable().string() + "'",
-                  "spotless sheet: " + SpotlessProcess::Executable().string() + " is larger than 8388608 bytes"},
+                  "spotless sheet: " + SpotlessProcess::Executable().string() +
+                      " is larger than 8388608 bytes"},
         UsageCase{"SheetOnAMissingFile", "sheet /no/such/file.csv",
                   "spotless sheet: cannot read /no/such/file.csv: No such file or directory"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
@@ -99,8 +105,8 @@ TEST(CommandLineFrameStatsTest, AHeadlessRunCountsEveryFrameInItsSummaryLine) {
     ASSERT_NE(at, std::string::npos) << result.out;
     const std::string line = result.out.substr(at, result.out.find('\n', at) - at);
     double p50 = 0, p95 = 0, max = 0, fps = 0;
-    ASSERT_EQ(std::sscanf(line.c_str() + prefix.size(), "%lf ms, p95 %lf ms, max %lf ms, %lf fps", &p50, &p95, &max,
-                          &fps),
+    ASSERT_EQ(std::sscanf(line.c_str() + prefix.size(), "%lf ms, p95 %lf ms, max %lf ms, %lf fps", &p50, &p95,
+                          &max, &fps),
               4)
         << line;
     EXPECT_LE(p50, p95);
@@ -114,7 +120,8 @@ TEST(CommandLineExportLevelTest, AnExportOnAFullDiskKeepsTheOldFileAndSaysWhy) {
     std::ofstream(file) << "the old level";
     // Files may not grow past 1 block: the disk is full for the command (SIGXFSZ ignored, so it sees EFBIG).
     const std::string command = "trap '' XFSZ; ulimit -f 1; exec '" + SpotlessProcess::Executable().string() +
-                                "' export-level duck '" + file.string() + "' 2>'" + (dir.Path() / "err").string() + "'";
+                                "' export-level duck '" + file.string() + "' 2>'" +
+                                (dir.Path() / "err").string() + "'";
     const int status = std::system(("sh -c \"" + command + "\"").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -123,7 +130,9 @@ TEST(CommandLineExportLevelTest, AnExportOnAFullDiskKeepsTheOldFileAndSaysWhy) {
     old << std::ifstream(file).rdbuf();
     EXPECT_EQ(err.str(), "spotless: export-level: cannot write " + file.string() + ": File too large\n");
     EXPECT_EQ(old.str(), "the old level");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+        2)
         << "the old file and the error, no temporary file";
 }
 
@@ -135,11 +144,13 @@ TEST(CommandLineSaveTest, ARunWhoseStoreCannotBeSavedSaysSoAndFails) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const Testing::ProcessResult result = SpotlessProcess::Run(run + " --level 2", "SDL_AUDIODRIVER=dummy"); // a change
+    const Testing::ProcessResult result =
+        SpotlessProcess::Run(run + " --level 2", "SDL_AUDIODRIVER=dummy"); // a change
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("spotless: the game could not be saved to " + (dir.Path() / "prefs.db").string() + ": "),
+    EXPECT_NE(result.err.find("spotless: the game could not be saved to " +
+                              (dir.Path() / "prefs.db").string() + ": "),
               std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("database is locked"), std::string::npos) << result.err;
@@ -155,7 +166,8 @@ TEST(CommandLineDataFolderTest, AFolderInUseByAnotherGameIsRefusedAndFreedWhenTh
         const Testing::ProcessResult result = SpotlessProcess::Run(run, "SDL_AUDIODRIVER=dummy");
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.err, "spotless: the data folder " + dir.Path().string() +
-                                  ": it is in use by another game (which holds " + (dir.Path() / "spotless.lock").string() +
+                                  ": it is in use by another game (which holds " +
+                                  (dir.Path() / "spotless.lock").string() +
                                   "); close that game or give --data-dir another folder\n");
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.db")) << "the store was opened";
     }

@@ -1,10 +1,10 @@
 // The game's configuration files: the shipped ones load, broken ones stop start-up naming file and field.
 #include "App/GameApp.h"
-#include "Levels/LevelCatalogue.h"
 #include "Engine/Base/AssetPaths.h"
 #include "Engine/Base/Settings.h"
-#include "Services/Storage/DataController.h"
+#include "Levels/LevelCatalogue.h"
 #include "Services/ServicesConfig.h"
+#include "Services/Storage/DataController.h"
 #include "Support/TestWorld.h"
 
 #include <fstream>
@@ -34,14 +34,16 @@ TEST(ConfigFilesTest, BrokenFilesAreRefusedWithTheFileAndTheField) {
     auto game = [](const std::filesystem::path& f) { Tavo::DataController::LoadGameConfig(f); };
     const std::vector<BrokenFile> cases = {
         {"services: not JSON", services, "{ nope", "not valid JSON"},
-        {"services: a required field missing", services, R"({"bundleVersion": 1})", "'abTestConfigs' is missing"},
+        {"services: a required field missing", services, R"({"bundleVersion": 1})",
+         "'abTestConfigs' is missing"},
         {"services: a field of the wrong type", services,
          R"({"bundleVersion": "one", "abTestConfigs": [], "IsTestNoAnalytic": false, "IsNoAds": false,
              "IsEditorAdsLoaded": false, "EcpmAds": [], "EcpmAdsWaterfall": [], "ApplovinConfig": {},
              "kochavaConfig": {}})",
          "bundleVersion"},
         {"levels: no levels", levels, R"({"levels": []})", "'levels'"},
-        {"levels: an unknown shape", levels, R"({"levels": [{"name": "X", "shape": "rocket"}]})", "levels[0].shape"},
+        {"levels: an unknown shape", levels, R"({"levels": [{"name": "X", "shape": "rocket"}]})",
+         "levels[0].shape"},
         {"levels: a size out of range", levels, R"({"levels": [{"name": "X", "shape": "duck", "size": 0}]})",
          "levels[0].size"},
         {"game: a field of the wrong type", game, R"({"emptyConfig": {"configData": "x"}})", "configData"},

@@ -50,13 +50,13 @@ struct RunRecord {
 };
 
 // One run in a fresh data folder (the same path every time, so the output that names it is the same).
-RunRecord RunFresh(const std::string& arguments, const std::filesystem::path& data, const std::filesystem::path& png) {
+RunRecord RunFresh(const std::string& arguments, const std::filesystem::path& data,
+                   const std::filesystem::path& png) {
     std::filesystem::remove_all(data);
     std::filesystem::remove(png);
     RunRecord record;
-    record.process = SpotlessProcess::Run(arguments + " --data-dir '" + data.string() + "' --screenshot '" +
-                                              png.string() + "'",
-                                          ENVIRONMENT);
+    record.process = SpotlessProcess::Run(
+        arguments + " --data-dir '" + data.string() + "' --screenshot '" + png.string() + "'", ENVIRONMENT);
     record.png = ReadBytes(png);
     record.store = StoreEntries(data / "prefs.db");
     return record;
@@ -91,7 +91,8 @@ TEST_P(ReproducibleRunTest, TwoRunsGiveTheSamePictureOutputAndStore) {
         ASSERT_TRUE(store->contains("Retention.FirstTime"));
         const std::string stored = store->at("Retention.FirstTime");
         const auto ticks = std::stoll(stored.substr(stored.find('|') + 1));
-        const auto unixSeconds = (ticks - Tavo::DateTime::UNIX_EPOCH_TICKS) / Tavo::DateTime::TICKS_PER_SECOND;
+        const auto unixSeconds =
+            (ticks - Tavo::DateTime::UNIX_EPOCH_TICKS) / Tavo::DateTime::TICKS_PER_SECOND;
         const auto seconds = [](auto t) {
             return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
         };
@@ -102,16 +103,19 @@ TEST_P(ReproducibleRunTest, TwoRunsGiveTheSamePictureOutputAndStore) {
     EXPECT_EQ(first.store, second.store);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headless, ReproducibleRunTest,
-    ::testing::Values(RunCase{"AutoplayToFortyPercent", "--headless --autoplay 2 --screenshot-at-progress 40"},
-                      RunCase{"FramesPastTheLoadingScreen", "--headless --frames 400"}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headless, ReproducibleRunTest,
+                         ::testing::Values(RunCase{"AutoplayToFortyPercent",
+                                                   "--headless --autoplay 2 --screenshot-at-progress 40"},
+                                           RunCase{"FramesPastTheLoadingScreen", "--headless --frames 400"}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(HeadlessRunTest, AScreenshotThatCannotBeWrittenFailsTheRunWithThePathAndTheReason) {
     Testing::TempDir folder;
     const Testing::ProcessResult result = SpotlessProcess::Run(
-        "--headless --frames 3 --screenshot /dev/full --data-dir '" + folder.Path().string() + "'", ENVIRONMENT);
+        "--headless --frames 3 --screenshot /dev/full --data-dir '" + folder.Path().string() + "'",
+        ENVIRONMENT);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("spotless: cannot write the screenshot /dev/full: No space left on device\n"),
               std::string::npos)

@@ -3,10 +3,10 @@
 // a level that can never be won with one line naming the model and the share.
 #include "App/SprayReach.h"
 
+#include "Engine/Base/Settings.h"
 #include "Levels/LevelCatalogue.h"
 #include "Levels/LevelShapes.h"
 #include "Levels/ModelImporter.h"
-#include "Engine/Base/Settings.h"
 #include "Support/TestWorld.h"
 
 #include <fstream>
@@ -24,7 +24,8 @@ std::string CubeObj(float inner) {
         for (int i = 0; i < 8; ++i)
             obj += "v " + std::to_string(i & 1 ? hi : lo) + ' ' + std::to_string(i & 2 ? hi : lo) + ' ' +
                    std::to_string(i & 4 ? hi : lo) + "\n";
-        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                 {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
         for (const auto& f : faces)
             obj += "f " + std::to_string(first + f[0]) + ' ' + std::to_string(first + f[1]) + ' ' +
                    std::to_string(first + f[2]) + ' ' + std::to_string(first + f[3]) + "\n";
@@ -50,8 +51,9 @@ TEST(SprayReachTest, AClosedCubeRestsOpenOnTheTurntableAndIsReachedWhileItTurns)
     // Its underside is left out: no triangle has all three corners on the ground, and nothing is lower.
     EXPECT_NEAR(cube.Min().y, 0.0f, 1e-4f);
     for (size_t t = 0; t < cube.indices.size(); t += 3) {
-        const float highest = std::max({cube.positions[cube.indices[t]].y, cube.positions[cube.indices[t + 1]].y,
-                                        cube.positions[cube.indices[t + 2]].y});
+        const float highest =
+            std::max({cube.positions[cube.indices[t]].y, cube.positions[cube.indices[t + 1]].y,
+                      cube.positions[cube.indices[t + 2]].y});
         ASSERT_GT(highest, 1e-3f) << "triangle " << t / 3 << " rests on the turntable";
     }
     EXPECT_EQ(SprayReach::Measure(cube, 5).UnreachableShare(), 0.0f);
@@ -68,7 +70,8 @@ TEST(SprayReachTest, HiddenPartsAndAStillTurntableAreOutOfReach) {
     for (const Case& c : {Case{"a box in a box", 0.5f, 10, 5, 0.18f, 0.35f},
                           Case{"a still turntable", 0, 10, 0, 0.4f, 0.7f}}) {
         SCOPED_TRACE(c.name);
-        const SprayReach reach = SprayReach::Measure(PreparedCube(dir.Path(), c.inner, c.size), c.rotationSpeed);
+        const SprayReach reach =
+            SprayReach::Measure(PreparedCube(dir.Path(), c.inner, c.size), c.rotationSpeed);
         EXPECT_EQ(reach.vertices, App::ModelImporter::MIN_VERTICES);
         EXPECT_GE(reach.UnreachableShare(), c.leastShare);
         EXPECT_LE(reach.UnreachableShare(), c.mostShare);
@@ -86,17 +89,22 @@ TEST(SprayReachTest, TheLevelListRefusesALevelThatCanNeverBeWonWithOneLineNaming
         std::string line;
     };
     const std::string list = (dir.Path() / "levels.json").string();
-    for (const Case& c : {
-             Case{R"({"name": "Boxed", "model": "cube.obj", "size": 10})",
-                  list + ": field 'levels[0].model': cube.obj: 30.7% of its 20000 vertices are out of the spray's "
-                         "reach, so it can never be 90.0% clean"},
-             Case{R"({"name": "Mat", "model": "mat.obj"})",
-                  list + ": field 'levels[0].model': " + (dir.Path() / "mat.obj").string() +
-                      ": lies flat on the turntable: every face rests on it, where no spray reaches"},
-             Case{R"({"name": "Still Barrel", "shape": "barrel", "rotationSpeed": 0})",
-                  list + ": field 'levels[0].rotationSpeed': shape barrel: 42.3% of its 37441 vertices are out of "
-                         "the spray's reach, so it can never be 90.0% clean"},
-         }) {
+    for (
+        const Case& c : {
+            Case{
+                R"({"name": "Boxed", "model": "cube.obj", "size": 10})",
+                list +
+                    ": field 'levels[0].model': cube.obj: 30.7% of its 20000 vertices are out of the spray's "
+                    "reach, so it can never be 90.0% clean"},
+            Case{R"({"name": "Mat", "model": "mat.obj"})",
+                 list + ": field 'levels[0].model': " + (dir.Path() / "mat.obj").string() +
+                     ": lies flat on the turntable: every face rests on it, where no spray reaches"},
+            Case{
+                R"({"name": "Still Barrel", "shape": "barrel", "rotationSpeed": 0})",
+                list +
+                    ": field 'levels[0].rotationSpeed': shape barrel: 42.3% of its 37441 vertices are out of "
+                    "the spray's reach, so it can never be 90.0% clean"},
+        }) {
         SCOPED_TRACE(c.level);
         WriteText(dir.Path() / "levels.json", std::string(R"({"levels": [)") + c.level + "]}");
         try {

@@ -9,8 +9,8 @@
 #include "Modules/CheatCode.h"
 #include "Modules/ModuleController.h"
 #include "Sdk/FacebookSdk.h"
-#include "Services/Storage/DataController.h"
 #include "Services/ServicesController.h"
+#include "Services/Storage/DataController.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "Game/Cleaner.h"
 #include "Game/CleaningKernel.h"
 
-#include "Levels/MeshData.h"
 #include "CleanerFixture.h"
+#include "Levels/MeshData.h"
 #include "Support/ReferenceCleaningStep.h"
 
 #include <gtest/gtest.h>

@@ -46,7 +46,9 @@ struct FeedbackScene {
     }
     ~FeedbackScene() { ResetGameStatics(); }
     Engine::Haptics& Felt() { return world.Runtime().EnsureSystem<Engine::Haptics>(); }
-    void Clean(int vertex) { scene.cleaner->ColorVertecis(glm::vec3(10.0f * static_cast<float>(vertex), 0, 0)); }
+    void Clean(int vertex) {
+        scene.cleaner->ColorVertecis(glm::vec3(10.0f * static_cast<float>(vertex), 0, 0));
+    }
 
     Testing::TestWorld world;
     Engine::AudioMixer mixer;
@@ -132,7 +134,9 @@ double Rms(const Engine::AudioClip& clip, double gain) {
     return std::sqrt(sum / static_cast<double>(clip.Samples().size()));
 }
 
-double Decibels(double a, double b) { return 20 * std::log10(a / b); }
+double Decibels(double a, double b) {
+    return 20 * std::log10(a / b);
+}
 
 TEST(SoundMixTest, TheMusicSitsWellUnderTheWaterAndTheWinJingleIsAsLoudAsIt) {
     // The water on target: the spray and the splash together at their on-target volumes.

@@ -6,9 +6,9 @@
 #include "GameTestWorld.h"
 #include "Services/Ads/IAdsService.h"
 #include "Services/Analytics/ABTestController.h"
-#include "Services/Storage/DataController.h"
 #include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
+#include "Services/Storage/DataController.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -52,7 +52,8 @@ protected:
     glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(scene.camera->WorldToScreenPoint(world)); }
     // Cleans the level's vertex i (a step right on it).
     void CleanVertex(int i) {
-        scene.cleaner->ColorVertecis(Object().GetTransform().TransformPoint({-0.9f + 0.2f * static_cast<float>(i), 0, -1}));
+        scene.cleaner->ColorVertecis(
+            Object().GetTransform().TransformPoint({-0.9f + 0.2f * static_cast<float>(i), 0, -1}));
     }
 
     Testing::TestWorld world;

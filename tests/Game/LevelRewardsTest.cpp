@@ -20,8 +20,16 @@ TEST(WalletTest, LevelCoinsAreTheBasePlusOneForEachWholeSecondUnderHalfAMinute) 
         double seconds;
         int coins;
     };
-    const Case cases[] = {{0, 40},    {9.5, 40},  {10, 40},  {10.5, 39}, {22.8, 27}, {29.2, 20},
-                          {30, 20},   {300, 20},  {-4, 40},  {std::numeric_limits<double>::quiet_NaN(), 20},
+    const Case cases[] = {{0, 40},
+                          {9.5, 40},
+                          {10, 40},
+                          {10.5, 39},
+                          {22.8, 27},
+                          {29.2, 20},
+                          {30, 20},
+                          {300, 20},
+                          {-4, 40},
+                          {std::numeric_limits<double>::quiet_NaN(), 20},
                           {std::numeric_limits<double>::infinity(), 20}};
     for (const Case& c : cases)
         EXPECT_EQ(Wallet::LevelCoins(c.seconds), c.coins) << c.seconds << " s";
@@ -100,7 +108,8 @@ TEST_F(LevelRewardsTest, TheOfferPaysOnlyForAWatchedAdOrASuccessfulFallback) {
         {"closed early", true, &Tavo::AdsEventArgs::DONE_SKIP, false, nullptr, false},
         {"failed to show", true, &Tavo::AdsEventArgs::FAIL, false, nullptr, false},
         {"none loaded, no fallback", false, nullptr, false, &Tavo::AdsEventArgs::DONE, false},
-        {"none loaded, the interstitial shown instead", false, nullptr, true, &Tavo::AdsEventArgs::DONE, true},
+        {"none loaded, the interstitial shown instead", false, nullptr, true, &Tavo::AdsEventArgs::DONE,
+         true},
         {"none loaded, the interstitial failed too", false, nullptr, true, &Tavo::AdsEventArgs::FAIL, false},
     };
     int gold = 0;
@@ -122,7 +131,8 @@ TEST_F(LevelRewardsTest, TheOfferPaysOnlyForAWatchedAdOrASuccessfulFallback) {
             gold += 2 * coins;
         EXPECT_EQ(Wallet::Gold(), gold);
         EXPECT_EQ(StoredRecords::Read(world.DataDir()).player.gold, gold);
-        EXPECT_EQ(scene.rewards->OfferState(), c.paid ? LevelRewards::Offer::Granted : LevelRewards::Offer::Offered);
+        EXPECT_EQ(scene.rewards->OfferState(),
+                  c.paid ? LevelRewards::Offer::Granted : LevelRewards::Offer::Offered);
         EXPECT_EQ(scene.offerButton->ActiveSelf(), !c.paid) << "an unpaid offer stands for another try";
         EXPECT_EQ(scene.resultCoins->Text(), "+" + std::to_string(c.paid ? 3 * coins : coins));
         EXPECT_EQ(Events(LevelRewards::GRANT_EVENT), grants + (c.paid ? 1 : 0));

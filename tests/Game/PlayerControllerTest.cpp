@@ -35,7 +35,8 @@ protected:
     void Load(std::vector<glm::vec3> vertices = {{0, 0, -1}, {0, 0, 1}}, glm::vec3 boxSize = glm::vec3(2),
               float cleaningRadius = 1.0f) {
         SceneOptions options;
-        options.templates.push_back(LevelTemplate("Box", PointMesh(std::move(vertices)), glm::vec3(0), boxSize));
+        options.templates.push_back(
+            LevelTemplate("Box", PointMesh(std::move(vertices)), glm::vec3(0), boxSize));
         options.cleaningRadius = cleaningRadius;
         options.withHud = false;
         world.AddScene(1, [this, options](Engine::Scene& s) {

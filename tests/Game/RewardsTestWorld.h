@@ -5,21 +5,21 @@
 
 #include "Engine/Base/Settings.h"
 #include "Engine/Storage/Preferences.h"
+#include "Framework/EventController.h"
 #include "Framework/Pool.h"
 #include "Game/GunShop.h"
 #include "Game/LevelRewards.h"
 #include "Game/WaterGuns.h"
 #include "GameTestWorld.h"
-#include "Framework/EventController.h"
 #include "Services/Ads/IAdsService.h"
-#include "Services/Storage/DataController.h"
 #include "Services/Json/JsonSerializerModule.h"
-#include "Services/Storage/PlayerSecret.h"
-#include "Services/Storage/SecurePlayerPrefsModule.h"
-#include "Services/Storage/SecureStoreSecrets.h"
 #include "Services/ServiceData.h"
 #include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
+#include "Services/Storage/DataController.h"
+#include "Services/Storage/PlayerSecret.h"
+#include "Services/Storage/SecurePlayerPrefsModule.h"
+#include "Services/Storage/SecureStoreSecrets.h"
 
 #include <functional>
 #include <memory>
@@ -68,10 +68,11 @@ struct StoredRecords {
     static StoredRecords Read(const std::filesystem::path& dataDir) {
         auto prefs = Engine::Preferences::Open(dataDir);
         Tavo::JsonSerializerModule json;
-        const Engine::Settings settings =
-            Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
+        const Engine::Settings settings = Engine::Settings::Load(
+            std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
         Tavo::SecurePlayerPrefsModule store(json, Tavo::SecureStoreSecrets::FromSettings(settings), *prefs);
-        return {store.GetObject(Tavo::DataController::PLAYER_DATA_KEY, Tavo::PlayerSecret{}), WaterGuns::Load(store)};
+        return {store.GetObject(Tavo::DataController::PLAYER_DATA_KEY, Tavo::PlayerSecret{}),
+                WaterGuns::Load(store)};
     }
 };
 

@@ -13,7 +13,8 @@ namespace {
 using App::ModelData;
 using App::ModelImporter;
 
-const std::string OBJ = "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nusemtl paint\nf 1/1 2/1 3/1 4/1\n";
+const std::string OBJ =
+    "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nusemtl paint\nf 1/1 2/1 3/1 4/1\n";
 const std::string MTL = "newmtl paint\nKd 1 1 1\nmap_Kd paint.png\n";
 
 void Write(const std::filesystem::path& file, const std::string& bytes) {
@@ -36,14 +37,15 @@ TEST(ExporterTextFilesTest, ByteOrderMarksAndUtf16AreReadAndUtf16WithoutAMarkIsR
         const char* name;
         std::string obj, mtl, refusal; // no refusal: it reads
     };
-    for (const Case& c : {Case{"UTF-8 with its mark", "\xEF\xBB\xBF" + OBJ, "\xEF\xBB\xBF" + MTL, ""},
-                          Case{"UTF-16 little-endian", Utf16(OBJ, false, true), Utf16(MTL, false, true), ""},
-                          Case{"UTF-16 big-endian", Utf16(OBJ, true, true), MTL, ""},
-                          Case{"UTF-16 without a mark", Utf16(OBJ, false, false), MTL,
-                               "box.obj: is not UTF-8 text (it holds zero bytes: UTF-16 without a byte-order mark, or "
-                               "not text)"},
-                          Case{"a library in UTF-16 without a mark", OBJ, Utf16(MTL, true, false),
-                               "box.obj: material library \"box.mtl\" is not UTF-8 text (it holds zero bytes"}}) {
+    for (const Case& c :
+         {Case{"UTF-8 with its mark", "\xEF\xBB\xBF" + OBJ, "\xEF\xBB\xBF" + MTL, ""},
+          Case{"UTF-16 little-endian", Utf16(OBJ, false, true), Utf16(MTL, false, true), ""},
+          Case{"UTF-16 big-endian", Utf16(OBJ, true, true), MTL, ""},
+          Case{"UTF-16 without a mark", Utf16(OBJ, false, false), MTL,
+               "box.obj: is not UTF-8 text (it holds zero bytes: UTF-16 without a byte-order mark, or "
+               "not text)"},
+          Case{"a library in UTF-16 without a mark", OBJ, Utf16(MTL, true, false),
+               "box.obj: material library \"box.mtl\" is not UTF-8 text (it holds zero bytes"}}) {
         SCOPED_TRACE(c.name);
         Write(dir.Path() / "box.obj", c.obj);
         Write(dir.Path() / "box.mtl", c.mtl);
@@ -70,9 +72,10 @@ TEST(ExporterTextFilesTest, BackslashesInTheFilesAModelNamesAreFoldersStillInsid
         const char* mtllib;
         std::string refusal;
     };
-    for (const Case& c : {Case{"materials\\box.mtl", ""},
-                          Case{"..\\..\\box.mtl", "material library \"../../box.mtl\" is refused: \"..\" would leave "
-                                                  "the level folder"}}) {
+    for (const Case& c :
+         {Case{"materials\\box.mtl", ""},
+          Case{"..\\..\\box.mtl", "material library \"../../box.mtl\" is refused: \"..\" would leave "
+                                  "the level folder"}}) {
         SCOPED_TRACE(c.mtllib);
         Write(level / "box.obj", "mtllib " + std::string(c.mtllib) + OBJ.substr(OBJ.find('\n')));
         try {

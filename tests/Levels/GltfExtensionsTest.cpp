@@ -34,8 +34,9 @@ struct Sphere {
                 const float a = 3.14159265f * static_cast<float>(r) / RINGS;
                 const float b = 6.2831853f * static_cast<float>(s) / SEGMENTS;
                 const float radius = 1.0f + 0.1f * static_cast<float>((r * 7 + s * 3) % 5);
-                positions.insert(positions.end(), {radius * std::sin(a) * std::cos(b), radius * std::cos(a) + 2,
-                                                   radius * std::sin(a) * std::sin(b)});
+                positions.insert(positions.end(),
+                                 {radius * std::sin(a) * std::cos(b), radius * std::cos(a) + 2,
+                                  radius * std::sin(a) * std::sin(b)});
             }
         for (uint32_t r = 0; r < RINGS; ++r)
             for (uint32_t s = 0; s < SEGMENTS; ++s) {
@@ -110,25 +111,35 @@ TEST(GltfExtensionsTest, AMeshoptPackedFileReadsAsThePlainOneWithItsFallbackBuff
     const size_t plainVertices = sphere.positions.size() * 4, plainIndices = sphere.triangles.size() * 4;
     auto packed = [](size_t at, size_t length, size_t stride, size_t count, const char* mode) {
         return json{{App::GltfCompression::MESHOPT,
-                     {{"buffer", 0}, {"byteOffset", at}, {"byteLength", length}, {"byteStride", stride},
-                      {"count", count}, {"mode", mode}}}};
+                     {{"buffer", 0},
+                      {"byteOffset", at},
+                      {"byteLength", length},
+                      {"byteStride", stride},
+                      {"count", count},
+                      {"mode", mode}}}};
     };
     json document = Scene({{"attributes", {{"POSITION", 0}}}, {"indices", 1}}, App::GltfCompression::MESHOPT);
     // The fallback buffer, second after the binary chunk's, holds nothing.
     document["buffers"] = {{{"byteLength", plainVertices + plainIndices},
                             {"extensions", {{App::GltfCompression::MESHOPT, {{"fallback", true}}}}}}};
     document["bufferViews"] = {
-        {{"buffer", 1}, {"byteLength", plainVertices}, {"byteStride", 12},
+        {{"buffer", 1},
+         {"byteLength", plainVertices},
+         {"byteStride", 12},
          {"extensions", packed(0, vertices.size(), 12, sphere.Vertices(), "ATTRIBUTES")}},
-        {{"buffer", 1}, {"byteOffset", plainVertices}, {"byteLength", plainIndices},
+        {{"buffer", 1},
+         {"byteOffset", plainVertices},
+         {"byteLength", plainIndices},
          {"extensions", packed(indicesAt, indices.size(), 4, sphere.triangles.size(), "TRIANGLES")}}};
-    document["accessors"] = {{{"bufferView", 0}, {"componentType", 5126}, {"count", sphere.Vertices()}, {"type", "VEC3"}},
-                             {{"bufferView", 1}, {"componentType", 5125}, {"count", sphere.triangles.size()}, {"type", "SCALAR"}}};
+    document["accessors"] = {
+        {{"bufferView", 0}, {"componentType", 5126}, {"count", sphere.Vertices()}, {"type", "VEC3"}},
+        {{"bufferView", 1}, {"componentType", 5125}, {"count", sphere.triangles.size()}, {"type", "SCALAR"}}};
     const ModelData read = ModelImporter::Read(WriteGlb(dir.Path() / "sphere.glb", document, bin));
     ExpectSameMesh(read, sphere, 1e-6f);
 
     // Packed data cut short is refused with the view's number, not read as zeros.
-    document["bufferViews"][0]["extensions"][App::GltfCompression::MESHOPT]["byteLength"] = vertices.size() / 2;
+    document["bufferViews"][0]["extensions"][App::GltfCompression::MESHOPT]["byteLength"] =
+        vertices.size() / 2;
     WriteGlb(dir.Path() / "cut.glb", document, bin);
     try {
         ModelImporter::Read(dir.Path() / "cut.glb");
@@ -149,7 +160,8 @@ TEST(GltfExtensionsTest, ADracoPackedFileReadsAsThePlainOneWithinItsQuantisation
     for (size_t t = 0; t < sphere.triangles.size(); t += 3) {
         const glm::vec3 a = sphere.At(sphere.triangles[t]), b = sphere.At(sphere.triangles[t + 1]),
                         c = sphere.At(sphere.triangles[t + 2]);
-        builder.SetAttributeValuesForFace(position, draco::FaceIndex(static_cast<uint32_t>(t / 3)), &a.x, &b.x, &c.x);
+        builder.SetAttributeValuesForFace(position, draco::FaceIndex(static_cast<uint32_t>(t / 3)), &a.x,
+                                          &b.x, &c.x);
     }
     std::unique_ptr<draco::Mesh> mesh = builder.Finalize();
     ASSERT_NE(mesh, nullptr);
@@ -158,11 +170,14 @@ TEST(GltfExtensionsTest, ADracoPackedFileReadsAsThePlainOneWithinItsQuantisation
     draco::EncoderBuffer encoded;
     ASSERT_TRUE(encoder.EncodeMeshToBuffer(*mesh, &encoded).ok());
     const std::vector<uint8_t> bin(encoded.data(), encoded.data() + encoded.size());
-    const auto id = mesh->attribute(mesh->GetNamedAttributeId(draco::GeometryAttribute::POSITION))->unique_id();
-    json document = Scene({{"attributes", {{"POSITION", 0}}},
-                           {"indices", 1},
-                           {"extensions", {{App::GltfCompression::DRACO, {{"bufferView", 0}, {"attributes", {{"POSITION", id}}}}}}}},
-                          App::GltfCompression::DRACO);
+    const auto id =
+        mesh->attribute(mesh->GetNamedAttributeId(draco::GeometryAttribute::POSITION))->unique_id();
+    json document =
+        Scene({{"attributes", {{"POSITION", 0}}},
+               {"indices", 1},
+               {"extensions",
+                {{App::GltfCompression::DRACO, {{"bufferView", 0}, {"attributes", {{"POSITION", id}}}}}}}},
+              App::GltfCompression::DRACO);
     document["bufferViews"] = {{{"buffer", 0}, {"byteLength", bin.size()}}};
     document["accessors"] = {{{"componentType", 5126}, {"count", mesh->num_points()}, {"type", "VEC3"}},
                              {{"componentType", 5125}, {"count", mesh->num_faces() * 3}, {"type", "SCALAR"}}};
@@ -213,10 +228,12 @@ TEST(GltfExtensionsTest, TheBaseColourTexturesTransformMovesItsCoordinatesAndUnl
     for (const Case& c : {Case{"offset", {{"offset", {0.5, 0}}}, {0.75f, 0.25f}},
                           Case{"scale", {{"scale", {2, 3}}}, {0.5f, 0.75f}},
                           Case{"rotation", {{"rotation", 1.5707963267948966}}, {0.25f, -0.25f}},
-                          Case{"all three", {{"offset", {1, 0}}, {"rotation", 3.141592653589793}, {"scale", {2, 2}}}, {0.5f, -0.5f}}}) {
+                          Case{"all three",
+                               {{"offset", {1, 0}}, {"rotation", 3.141592653589793}, {"scale", {2, 2}}},
+                               {0.5f, -0.5f}}}) {
         SCOPED_TRACE(c.name);
-        const ModelData read = ModelImporter::Read(
-            WriteTransformedTriangle(dir.Path(), c.transform, {"KHR_texture_transform", "KHR_materials_unlit"}));
+        const ModelData read = ModelImporter::Read(WriteTransformedTriangle(
+            dir.Path(), c.transform, {"KHR_texture_transform", "KHR_materials_unlit"}));
         ASSERT_EQ(read.VertexCount(), 3u);
         for (const glm::vec2 uv : read.uvs) {
             EXPECT_NEAR(uv.x, c.uv.x, 1e-5f);
@@ -232,8 +249,8 @@ TEST(GltfExtensionsTest, ARequiredExtensionTheGameDoesNotReadIsRefusedByName) {
         ModelImporter::Read(WriteTransformedTriangle(dir.Path(), json::object(), {"KHR_materials_variants"}));
         ADD_FAILURE() << "accepted";
     } catch (const App::ModelError& e) {
-        EXPECT_NE(std::string(e.what()).find(
-                      "triangle.gltf: requires the glTF extension KHR_materials_variants, which this game does not read"),
+        EXPECT_NE(std::string(e.what()).find("triangle.gltf: requires the glTF extension "
+                                             "KHR_materials_variants, which this game does not read"),
                   std::string::npos)
             << e.what();
     }

@@ -57,7 +57,8 @@ TEST(GltfWriterTest, EveryBuiltInShapeComesBackWithTheSamePositionsAndColours) {
         EXPECT_LT(position, 1e-5f);
         EXPECT_LT(colour, 1e-5f);
     }
-    EXPECT_EQ(App::GltfWriter::WriteBinary(*App::LevelShapes::Build("duck", 1), "duck", dir.Path() / "no" / "x.glb"),
+    EXPECT_EQ(App::GltfWriter::WriteBinary(*App::LevelShapes::Build("duck", 1), "duck",
+                                           dir.Path() / "no" / "x.glb"),
               "No such file or directory");
 }
 

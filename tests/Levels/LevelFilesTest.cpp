@@ -1,10 +1,10 @@
 // Model files as outside input: every file a level reads stays inside its folder, only regular files are
 // opened (a pipe never blocks the game), sizes and counts are bounded before anything is allocated, and
 // numbers that are not finite are refused. Each refusal is one line naming the file and the rule.
+#include "Engine/Base/Settings.h"
 #include "Levels/LevelCatalogue.h"
 #include "Levels/LevelFolder.h"
 #include "Levels/ModelImporter.h"
-#include "Engine/Base/Settings.h"
 #include "Support/ModelFixtures.h"
 #include "Support/TestWorld.h"
 
@@ -19,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 // One triangle in level/tri.gltf, with tri.bin beside it.
 Testing::GltfFixture Triangle(std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0}) {
@@ -30,7 +32,8 @@ Testing::GltfFixture Triangle(std::vector<float> positions = {0, 0, 0, 1, 0, 0, 
 }
 
 // Writes the fixture, then `edit`s its JSON and writes the .gltf again.
-fs::path WriteEdited(Testing::GltfFixture gltf, const fs::path& folder, const std::function<void(json&)>& edit) {
+fs::path WriteEdited(Testing::GltfFixture gltf, const fs::path& folder,
+                     const std::function<void(json&)>& edit) {
     const fs::path file = gltf.Write(folder, "tri");
     json j = json::parse(std::ifstream(file));
     edit(j);
@@ -82,10 +85,13 @@ TEST(LevelFilesTest, EveryFileAModelNamesIsReadFromInsideItsFolderAndAsARegularF
         {"buffer climbing out", [](auto& l, auto&) { return WithBuffer(l, "../outside.bin"); },
          "buffer 0 \"../outside.bin\" is refused: \"..\" would leave the level folder"},
         {"buffer climbing out, percent-encoded",
-         [](auto& l, auto&) { return WithBuffer(l, "%2e%2E/outside.bin"); }, "\"..\" would leave the level folder"},
-        {"buffer climbing out with backslashes", [](auto& l, auto&) { return WithBuffer(l, "..\\outside.bin"); },
+         [](auto& l, auto&) { return WithBuffer(l, "%2e%2E/outside.bin"); },
          "\"..\" would leave the level folder"},
-        {"buffer by absolute path", [](auto&, auto& o) { return WithBuffer(o / "level", (o / "outside.bin").string()); },
+        {"buffer climbing out with backslashes",
+         [](auto& l, auto&) { return WithBuffer(l, "..\\outside.bin"); },
+         "\"..\" would leave the level folder"},
+        {"buffer by absolute path",
+         [](auto&, auto& o) { return WithBuffer(o / "level", (o / "outside.bin").string()); },
          "is an absolute path"},
         {"buffer as a file: URI", [](auto& l, auto&) { return WithBuffer(l, "file:///etc/passwd"); },
          "it is a \"file:\" address"},
@@ -125,10 +131,14 @@ TEST(LevelFilesTest, EveryFileAModelNamesIsReadFromInsideItsFolderAndAsARegularF
          },
          "pipe.gltf: is a pipe, not a regular file"},
         {"OBJ material library climbing out",
-         [](auto& l, auto&) { return Obj(l, std::string("mtllib ../outside.mtl\n") + TRIANGLE_OBJ + "f 1 2 3\n"); },
+         [](auto& l, auto&) {
+             return Obj(l, std::string("mtllib ../outside.mtl\n") + TRIANGLE_OBJ + "f 1 2 3\n");
+         },
          "material library \"../outside.mtl\" is refused"},
         {"OBJ material library by absolute path",
-         [](auto& l, auto&) { return Obj(l, std::string("mtllib /etc/passwd\n") + TRIANGLE_OBJ + "f 1 2 3\n"); },
+         [](auto& l, auto&) {
+             return Obj(l, std::string("mtllib /etc/passwd\n") + TRIANGLE_OBJ + "f 1 2 3\n");
+         },
          "material library \"/etc/passwd\" is refused: it is an absolute path"},
         {"OBJ material library that is a pipe",
          [](auto& l, auto&) {
@@ -186,47 +196,59 @@ TEST(LevelFilesTest, FilesInSubfoldersAndDataUrisAreReadButTheWorkingFolderIsNev
 TEST(LevelFilesTest, CountsDepthsAndSizesAreBoundedBeforeAnythingIsAllocated) {
     const std::vector<Case> cases = {
         {"accessor of two billion vertices and no data",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["accessors"][0]["count"] = 2'000'000'000;
-             j["accessors"][0].erase("bufferView");
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) {
+                 j["accessors"][0]["count"] = 2'000'000'000;
+                 j["accessors"][0].erase("bufferView");
+             });
+         },
          "accessor 0 has 2000000000 elements; at most 2000000 are allowed"},
         {"accessor of ten million vertices over a small buffer",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) { j["accessors"][0]["count"] = 10'000'000; }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) { j["accessors"][0]["count"] = 10'000'000; });
+         },
          "at most 2000000 are allowed"},
         {"accessor past its buffer, with an offset near 2^64",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["accessors"][0]["byteOffset"] = 18446744073709551000ull;
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l,
+                                [](json& j) { j["accessors"][0]["byteOffset"] = 18446744073709551000ull; });
+         },
          "accessor 0"},
         {"node chain 100,000 deep",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["nodes"] = json::array();
-             for (int i = 0; i < 100'000; ++i)
-                 j["nodes"].push_back(i + 1 < 100'000 ? json{{"children", {i + 1}}} : json{{"mesh", 0}});
-             j["scenes"] = {{{"nodes", {0}}}};
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) {
+                 j["nodes"] = json::array();
+                 for (int i = 0; i < 100'000; ++i)
+                     j["nodes"].push_back(i + 1 < 100'000 ? json{{"children", {i + 1}}} : json{{"mesh", 0}});
+                 j["scenes"] = {{{"nodes", {0}}}};
+             });
+         },
          "its node hierarchy is deeper than 128 levels"},
         {"node cycle",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["nodes"] = {{{"children", {1}}}, {{"children", {2}}, {"mesh", 0}}, {{"children", {0}}}};
-             j["scenes"] = {{{"nodes", {0}}}};
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) {
+                 j["nodes"] = {{{"children", {1}}}, {{"children", {2}}, {"mesh", 0}}, {{"children", {0}}}};
+                 j["scenes"] = {{{"nodes", {0}}}};
+             });
+         },
          "its node hierarchy has a cycle"},
         {"31 nodes each listing the next twice",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["nodes"] = json::array();
-             for (int i = 0; i < 30; ++i)
-                 j["nodes"].push_back({{"children", {i + 1, i + 1}}});
-             j["nodes"].push_back({{"mesh", 0}});
-             j["scenes"] = {{{"nodes", {0}}}};
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) {
+                 j["nodes"] = json::array();
+                 for (int i = 0; i < 30; ++i)
+                     j["nodes"].push_back({{"children", {i + 1, i + 1}}});
+                 j["nodes"].push_back({{"mesh", 0}});
+                 j["scenes"] = {{{"nodes", {0}}}};
+             });
+         },
          "its nodes are placed more than 100000 times"},
         {"JSON nested 100,000 deep",
          [](auto& l, auto&) {
              const fs::path file = Triangle().Write(l, "tri");
              std::string text = json::parse(std::ifstream(file)).dump();
-             text.insert(text.size() - 1, ",\"extras\":" + std::string(100'000, '[') + std::string(100'000, ']'));
+             text.insert(text.size() - 1,
+                         ",\"extras\":" + std::string(100'000, '[') + std::string(100'000, ']'));
              WriteText(file, text);
              return file;
          },
@@ -243,12 +265,14 @@ TEST(LevelFilesTest, CountsDepthsAndSizesAreBoundedBeforeAnythingIsAllocated) {
          },
          "texture \"huge.png\" does not load: it is 18000 x 19800 pixels; at most 4096 x 4096 are allowed"},
         {"2000 copies of one triangle in one place",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["nodes"] = json::array();
-             for (int i = 0; i < 2000; ++i)
-                 j["nodes"].push_back({{"children", {2000}}});
-             j["nodes"].push_back({{"mesh", 0}});
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) {
+                 j["nodes"] = json::array();
+                 for (int i = 0; i < 2000; ++i)
+                     j["nodes"].push_back({{"children", {2000}}});
+                 j["nodes"].push_back({{"mesh", 0}});
+             });
+         },
          "has more than 64 triangles at one edge"},
         {"OBJ of more than two million vertices",
          [](auto& l, auto&) {
@@ -273,22 +297,30 @@ TEST(LevelFilesTest, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedWhereTheyStand
     const float nan = std::nanf("");
     const std::vector<Case> cases = {
         {"glTF coordinate of 3e38",
-         [](auto& l, auto&) { return Triangle({0, 0, 0, 3e38f, 0, 0, 0, 1, 0}).Write(l, "tri"); },
+         [](auto& l, auto&) {
+             return Triangle({0, 0, 0, 3e38f, 0, 0, 0, 1, 0}).Write(l, "tri");
+         },
          "accessor 0 places a vertex at 3e+38 on the x axis"},
         {"glTF coordinate that is not a number",
-         [nan](auto& l, auto&) { return Triangle({0, 0, 0, 1, nan, 0, 0, 1, 0}).Write(l, "tri"); },
+         [nan](auto& l, auto&) {
+             return Triangle({0, 0, 0, 1, nan, 0, 0, 1, 0}).Write(l, "tri");
+         },
          "places a vertex at nan on the"},
         {"glTF base colour above 1",
-         [](auto& l, auto&) { return WriteEdited(Triangle(), l, [](json& j) {
-             j["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {2, 0, 0, 1}}}}}};
-             j["meshes"][0]["primitives"][0]["material"] = 0;
-         }); },
+         [](auto& l, auto&) {
+             return WriteEdited(Triangle(), l, [](json& j) {
+                 j["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {2, 0, 0, 1}}}}}};
+                 j["meshes"][0]["primitives"][0]["material"] = 0;
+             });
+         },
          "material 0 has a base colour factor outside 0 to 1"},
         {"OBJ vertex of nan", [](auto& l, auto&) { return Obj(l, "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); },
          "line 1: \"nan\" is not a finite number"},
-        {"OBJ vertex of 1e400", [](auto& l, auto&) { return Obj(l, "v 0 0 0\nv 1e400 0 0\nv 0 1 0\nf 1 2 3\n"); },
+        {"OBJ vertex of 1e400",
+         [](auto& l, auto&) { return Obj(l, "v 0 0 0\nv 1e400 0 0\nv 0 1 0\nf 1 2 3\n"); },
          "line 2: \"1e400\" is not a finite number"},
-        {"OBJ coordinate of 3e38", [](auto& l, auto&) { return Obj(l, "v 0 0 0\nv 3e38 0 0\nv 0 1 0\nf 1 2 3\n"); },
+        {"OBJ coordinate of 3e38",
+         [](auto& l, auto&) { return Obj(l, "v 0 0 0\nv 3e38 0 0\nv 0 1 0\nf 1 2 3\n"); },
          "line 2: a coordinate of 3e38 is farther than"},
         {"OBJ index past an int",
          [](auto& l, auto&) { return Obj(l, std::string(TRIANGLE_OBJ) + "f 1 2 99999999999\n"); },
@@ -326,8 +358,8 @@ TEST(LevelFilesTest, ALevelsModelIsResolvedInsideTheLevelFolder) {
             App::LevelCatalogue::Load(levels);
             ADD_FAILURE() << "accepted";
         } catch (const Engine::SettingsError& e) {
-            EXPECT_NE(std::string(e.what()).find("field 'levels[0].model': model " + App::LevelFolder::Quoted(model) +
-                                                 " is refused"),
+            EXPECT_NE(std::string(e.what()).find("field 'levels[0].model': model " +
+                                                 App::LevelFolder::Quoted(model) + " is refused"),
                       std::string::npos)
                 << e.what();
         }

@@ -25,7 +25,8 @@ TEST(LevelShapesTest, EveryShapeIsAWellFormedMeshWithinTheVertexBudget) {
         // Wound outwards: the enclosed signed volume is positive (open bottoms only trim it).
         double volume = 0;
         for (size_t t = 0; t < mesh->indices.size(); t += 3) {
-            const glm::vec3 a = mesh->positions[mesh->indices[t]] - lo, b = mesh->positions[mesh->indices[t + 1]] - lo,
+            const glm::vec3 a = mesh->positions[mesh->indices[t]] - lo,
+                            b = mesh->positions[mesh->indices[t + 1]] - lo,
                             c = mesh->positions[mesh->indices[t + 2]] - lo;
             volume += glm::dot(a, glm::cross(b, c)) / 6.0;
         }

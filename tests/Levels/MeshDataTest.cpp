@@ -1,7 +1,7 @@
 // Sorting a level mesh's vertices in space: the same triangles with the same corners, in a new order.
 #include "Levels/MeshData.h"
-#include "Levels/LevelShapes.h"
 #include "Engine/Render/Mesh.h"
+#include "Levels/LevelShapes.h"
 
 #include <gtest/gtest.h>
 

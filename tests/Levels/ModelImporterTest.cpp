@@ -1,17 +1,17 @@
 // Level objects from model files: welding, node transforms, material and texture colours, size, the vertex
 // range cleaning needs, and the one-line errors for broken files.
 #include "Levels/ModelImporter.h"
+#include "Engine/Base/Settings.h"
 #include "Levels/ColourSpace.h"
 #include "Levels/LevelCatalogue.h"
 #include "Levels/MeshSubdivider.h"
-#include "Engine/Base/Settings.h"
 #include "Support/ModelFixtures.h"
 #include "Support/TestWorld.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 #include <map>
+#include <stb_image_write.h>
 
 namespace {
 
@@ -156,7 +156,8 @@ TEST(ModelImporterTest, AGltfCubeOfTwoMaterialsWeldsPerMaterialAndIsSubdividedTo
     }
 }
 
-TEST(ModelImporterTest, AnObjCubeWithSplitSeamsWeldsIntoOneSurfaceOpenOnlyOnTheTurntableWithItsMaterialColour) {
+TEST(ModelImporterTest,
+     AnObjCubeWithSplitSeamsWeldsIntoOneSurfaceOpenOnlyOnTheTurntableWithItsMaterialColour) {
     Testing::TempDir dir;
     const glm::vec3 diffuse(0.05f, 0.5f, 0.25f); // linear, as modelling tools write it
     const ModelData model = ModelImporter::Read(WriteSplitSeamCube(dir.Path(), diffuse));

@@ -1,13 +1,13 @@
 // A level object drawn with its vertices in the order the generator made them and in spatial order, on a
 // real GL context (SDL's offscreen driver): the two frames are the same, pixel for pixel.
-#include "Levels/LevelShapes.h"
-#include "Levels/MeshData.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Host/WindowHost.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Renderer.h"
+#include "Levels/LevelShapes.h"
+#include "Levels/MeshData.h"
 #include "Support/TestWindow.h"
 #include "Support/TestWorld.h"
 

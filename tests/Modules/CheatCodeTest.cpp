@@ -249,8 +249,8 @@ TEST_F(CheatCodeTest, PasswordComesFromTheEnvironmentWhenSet) {
 }
 
 TEST_F(CheatCodeTest, ThePasswordFieldStandsAboveThePromptsCloseAreaOnAnyWindow) {
-    for (const glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(1080, 2400), glm::vec2(1920, 1080), glm::vec2(320, 240),
-                                   glm::vec2(64, 48)}) {
+    for (const glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(1080, 2400), glm::vec2(1920, 1080),
+                                   glm::vec2(320, 240), glm::vec2(64, 48)}) {
         const Engine::Rect field = CheatCode::PasswordFieldRect(screen.x, screen.y);
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         EXPECT_GE(field.y, 0);

@@ -316,8 +316,9 @@ TEST_F(MediationSdkTest, HeadlessRunWritesTheRecordsFile) {
         auto json = Engine::ParseJson(line, &error);
         ASSERT_TRUE(json) << error;
         EXPECT_TRUE(json->contains("time"));
-        events.push_back((*json)["event"].get<std::string>() +
-                         (json->contains("adUnitId") ? fmt::format(" {}", (*json)["adUnitId"].get<std::string>()) : ""));
+        events.push_back(
+            (*json)["event"].get<std::string>() +
+            (json->contains("adUnitId") ? fmt::format(" {}", (*json)["adUnitId"].get<std::string>()) : ""));
     }
     const std::vector<std::string> expected{"sdk_init_request", "sdk_initialized", "consent",
                                             "ad_request inter", "ad_loaded inter", "impression inter",
@@ -464,8 +465,10 @@ TEST_F(MediationSettingsTest, BadFilesAreRefusedWithTheFieldNamed) {
     const Case cases[] = {
         {R"({"mediation":{"fillRate":"high"}})", "mediation.fillRate"},
         {R"({"mediation":{"fillRate":1.5}})", "mediation.fillRate: must be between 0 and 1"},
-        {R"({"mediation":{"loadLatencySeconds":-1}})", "mediation.loadLatencySeconds: must be between 0 and 60"},
-        {R"({"mediation":{"interstitialSeconds":1e12}})", "mediation.interstitialSeconds: must be between 0 and 600"},
+        {R"({"mediation":{"loadLatencySeconds":-1}})",
+         "mediation.loadLatencySeconds: must be between 0 and 60"},
+        {R"({"mediation":{"interstitialSeconds":1e12}})",
+         "mediation.interstitialSeconds: must be between 0 and 600"},
         {R"({"mediation":{"seed":-1}})", "mediation.seed: number out of range"},
         {R"({"mediation":)", "sdk.json"},
         {R"([1,2])", "must hold an object"},

@@ -5,10 +5,10 @@
 #include "Sdk/KochavaSdk.h"
 #include "Services/Ads/AdsController.h"
 #include "Services/Ads/IAdsService.h"
-#include "Services/Storage/DataController.h"
-#include "Services/Storage/IDataService.h"
 #include "Services/ServicesConfig.h"
 #include "Services/ServicesController.h"
+#include "Services/Storage/DataController.h"
+#include "Services/Storage/IDataService.h"
 #include "Support/TestWorld.h"
 
 #include <filesystem>
@@ -21,7 +21,8 @@ TEST(ServicesHubIntegrationTest, TwoMinutesWriteTheExpectedKeysAndTheSdkEventFil
     const std::filesystem::path config = std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config";
     Sdk::FacebookSdk::Instance().Configure(Sdk::FacebookSettings{0, true}, world.DataDir());
     Sdk::KochavaSdk::Instance().Configure(Sdk::KochavaSettings::Load(config / "sdk.json"), world.DataDir());
-    auto services = std::make_shared<Tavo::ServicesConfig>(Tavo::ServicesConfig::Load(config / "services.json"));
+    auto services =
+        std::make_shared<Tavo::ServicesConfig>(Tavo::ServicesConfig::Load(config / "services.json"));
 
     Tavo::ServicesController* hub = nullptr;
     world.AddScene(0, [&](Engine::Scene& scene) {
@@ -44,8 +45,9 @@ TEST(ServicesHubIntegrationTest, TwoMinutesWriteTheExpectedKeysAndTheSdkEventFil
 
     auto& prefs = world.Runtime().Prefs();
     EXPECT_FALSE(prefs.HasUnsavedChanges());
-    for (const char* key : {"ServiceFirstTime", "Retention.FirstTime", "Retention.LastTime", "Retention.CountDate",
-                            "Retention.CountDay", "EventCount.show_full_ad", "InterDelay", "VerInterDelay"})
+    for (const char* key :
+         {"ServiceFirstTime", "Retention.FirstTime", "Retention.LastTime", "Retention.CountDate",
+          "Retention.CountDay", "EventCount.show_full_ad", "InterDelay", "VerInterDelay"})
         EXPECT_TRUE(prefs.HasKey(key)) << key;
     for (const char* key : {"PlayerData", "ServiceData"}) {
         EXPECT_FALSE(prefs.HasKey(key)) << key << " must not be stored under its plain name";

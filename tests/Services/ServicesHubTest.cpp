@@ -16,19 +16,19 @@
 #include "Services/Analytics/AnalyticEventMock.h"
 #include "Services/Analytics/FBAnalyticEvent.h"
 #include "Services/Analytics/KochavaAnalyticModule.h"
-#include "Services/Storage/DataController.h"
-#include "Services/Storage/IDataService.h"
 #include "Services/Json/JsonSerializerModule.h"
 #include "Services/Online/TimeServerModule.h"
+#include "Services/ServicesController.h"
+#include "Services/Storage/DataController.h"
+#include "Services/Storage/IDataService.h"
 #include "Services/Storage/PlayerPrefsModule.h"
 #include "Services/Storage/PlayerSecret.h"
 #include "Services/Storage/SecurePlayerPrefsModule.h"
 #include "Services/Storage/SecurePlayerPrefsUtilModule.h"
-#include "Services/ServicesController.h"
 #include "Support/TestWorld.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
 
@@ -101,7 +101,8 @@ struct HubScene {
 
 // The event hub with: a recorder before the services hub, the services hub, the data and ads
 // controllers, and a recorder after them. With `staticHub` the services hub sits below a kept container.
-HubScene BuildHubScene(Engine::Scene& scene, std::shared_ptr<Tavo::ServicesConfig> config, bool staticHub = false) {
+HubScene BuildHubScene(Engine::Scene& scene, std::shared_ptr<Tavo::ServicesConfig> config,
+                       bool staticHub = false) {
     HubScene out;
     auto& root = scene.CreateObject("EventHub");
     root.AddComponent<Tavo::EventController>();
@@ -136,8 +137,12 @@ protected:
     void Load(bool staticHub = false) {
         world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, config, staticHub); });
     }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
-    int EventCount(const std::string& name) { return scene.services->DataNormal().GetInt("EventCount." + name, 0); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
+    int EventCount(const std::string& name) {
+        return scene.services->DataNormal().GetInt("EventCount." + name, 0);
+    }
 
     std::vector<std::string> journal;
     std::shared_ptr<Tavo::ServicesConfig> config = std::make_shared<Tavo::ServicesConfig>();
@@ -170,8 +175,9 @@ TEST_F(HubFixture, InitEventsAreHeldUntilTheHubStartsAndReleasedInArrivalOrder) 
     Load();
     EXPECT_TRUE(journal.empty()); // nothing is raised during the wake step
     world.Step();
-    const std::vector<std::string> expected = {"Before starts", "Before hears Service.FACEBOOK_LOADED from hub",
-                                               "After hears Service.FACEBOOK_LOADED from hub", "After starts"};
+    const std::vector<std::string> expected = {
+        "Before starts", "Before hears Service.FACEBOOK_LOADED from hub",
+        "After hears Service.FACEBOOK_LOADED from hub", "After starts"};
     std::vector<std::string> startUp;
     for (const std::string& line : journal)
         if (line.ends_with("starts") || line.find("FACEBOOK") != std::string::npos)
@@ -193,11 +199,14 @@ TEST_F(HubFixture, TicksEverySecondOfRealTimeAndPollsTheServerTimeEveryMinute) {
 
 TEST_F(HubFixture, AHubKeptAcrossLoadsDoesItsWakeWorkOnce) {
     Load(true);
-    world.AddScene(1, [](Engine::Scene& s) {
-        auto& root = s.CreateObject("NewEventHub");
-        root.AddComponent<Tavo::EventController>();
-        root.CreateChild("After").AddComponent<Recorder>();
-    }, false);
+    world.AddScene(
+        1,
+        [](Engine::Scene& s) {
+            auto& root = s.CreateObject("NewEventHub");
+            root.AddComponent<Tavo::EventController>();
+            root.CreateChild("After").AddComponent<Recorder>();
+        },
+        false);
     world.Step();
     Tavo::ServicesController* kept = scene.services;
     world.Runtime().LoadScene(1);
@@ -213,7 +222,8 @@ TEST_F(HubFixture, AHubKeptAcrossLoadsDoesItsWakeWorkOnce) {
 TEST_F(HubFixture, ASceneLoadDuringTheFacebookSetUpLeavesTheNewHubItsOwnAnswer) {
     // The old hub is destroyed while the SDK is still starting; its answer arrives afterwards and must
     // neither touch the freed set-up nor keep the new hub from hearing its own.
-    world.AddScene(1, [&](Engine::Scene& s) { scene = BuildHubScene(s, config); }, false);
+    world.AddScene(
+        1, [&](Engine::Scene& s) { scene = BuildHubScene(s, config); }, false);
     Load();
     world.Step();
     world.Runtime().LoadScene(1);
@@ -240,7 +250,8 @@ TEST(ServicesHubBindingTest, ABindingThatThrowsIsTriedAgainByEveryAccessor) {
     {
         Testing::TestWorld world(false);
         HubScene scene;
-        world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, std::make_shared<Tavo::ServicesConfig>()); });
+        world.AddScene(
+            0, [&](Engine::Scene& s) { scene = BuildHubScene(s, std::make_shared<Tavo::ServicesConfig>()); });
         EXPECT_TRUE(world.Logs().Contains("field 'secureStore.salt' must be 16 hexadecimal digits"));
         for (int i = 0; i < 2; ++i) {
             EXPECT_THROW(scene.services->DataSecure(), Engine::SettingsError);
@@ -316,9 +327,11 @@ TEST_F(HubFixture, APlayerRecordWithOddMembersKeepsTheOthersAcrossAPause) {
         ASSERT_NE(hub.data->Player(), nullptr);
         EXPECT_EQ(hub.data->Player()->isNoAds, c.isNoAds);
         EXPECT_EQ(hub.data->Player()->gold, c.gold);
-        EXPECT_EQ(run.Logs().Count(Engine::LogType::Warning,
-                                   std::string("JSON members that do not fit their type keep their defaults: ") + c.skipped),
-                  1);
+        EXPECT_EQ(
+            run.Logs().Count(Engine::LogType::Warning,
+                             std::string("JSON members that do not fit their type keep their defaults: ") +
+                                 c.skipped),
+            1);
         run.Runtime().SetPaused(true);
         const Tavo::PlayerSecret expected{Engine::Application::Version(), c.isNoAds, c.gold};
         EXPECT_EQ(hub.services->DataSecure().GetString("PlayerData", ""), Engine::ToJsonText(expected));
@@ -336,13 +349,18 @@ TEST_F(HubFixture, RecordsAreStoredInTheirFixedProtectedForms) {
     };
     const Case cases[] = {
         {false, "PlayerData", "a9f289fea9f4ae249ffa3f67b7f74d51",
-         "E/nPeNTjV09+0BM+JnHYYPWYECFN9c1Aghi6+AGgXVkM6U5vG7Ph9owvVMbPVBF76+EN8m5zkb2lINjYG8ZEVqr+/myUlF7PAO5HPg720MKfKN8zKsij6ULP418tehl8"},
+         "E/nPeNTjV09+0BM+JnHYYPWYECFN9c1Aghi6+AGgXVkM6U5vG7Ph9owvVMbPVBF76+EN8m5zkb2lINjYG8ZEVqr+/"
+         "myUlF7PAO5HPg720MKfKN8zKsij6ULP418tehl8"},
         {false, "ServiceData", "e64b640aaf072c6cb54ee0bef98669c3",
-         "BDA7+8QnyCAI/cAWVTfNm355GPSDxxyaRhMUstu7LYpjSDSrR01h5rF5zg7/yAVBZ7gGj384kA4aIxnUa6ZSqJCv2nMbY6/peunqLUkby6yN6ivRggvznKDb94deSnm2"},
+         "BDA7+8QnyCAI/cAWVTfNm355GPSDxxyaRhMUstu7LYpjSDSrR01h5rF5zg7/yAVBZ7gGj384kA4aIxnUa6ZSqJCv2nMbY6/"
+         "peunqLUkby6yN6ivRggvznKDb94deSnm2"},
         {true, "PlayerData", "EncryptedPrefs.PlayerData",
-         "1Z2T/emrwfGkenf9nymuc1CD/5jm7eECY5pSrfFEz3bomJxPeHVkjUeA2d+0zS2EJd9K6oH8pPBW3/CxnUqDGunHh/9quzOUCeXHGA6NUmc2WGMVUoYn/L1MSUQXaJPu"},
+         "1Z2T/emrwfGkenf9nymuc1CD/5jm7eECY5pSrfFEz3bomJxPeHVkjUeA2d+0zS2EJd9K6oH8pPBW3/CxnUqDGunHh/"
+         "9quzOUCeXHGA6NUmc2WGMVUoYn/L1MSUQXaJPu"},
         {true, "ServiceData", "EncryptedPrefs.ServiceData",
-         "hDIOznVCwFsZwjiWU2FP2sf/cafztCETseO4MCR2s7PUiIiXvQpGYeg9AlAFyB+g9MLtRgJNDSjSU+BlOgDh8mB70kH+iH3jKJ1g73KdE/jL0p4VE3BXlwT6zCHymF/l"},
+         "hDIOznVCwFsZwjiWU2FP2sf/"
+         "cafztCETseO4MCR2s7PUiIiXvQpGYeg9AlAFyB+g9MLtRgJNDSjSU+BlOgDh8mB70kH+iH3jKJ1g73KdE/"
+         "jL0p4VE3BXlwT6zCHymF/l"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.editor ? " in development mode" : " on a device"));
@@ -385,7 +403,8 @@ TEST_F(DeviceHubTest, InterstitialGateFollowsRealTimeSinceTheLastSuccessfulFullS
     EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30, close)); // the first of a run is never held back
     AdvanceTo(100);
     EXPECT_TRUE(scene.services->ShowFullAdsWithTime(30, close));
-    EXPECT_FLOAT_EQ(scene.services->LastFullAdsTime(), static_cast<float>(world.Runtime().GetTime().RealtimeSinceStartup()));
+    EXPECT_FLOAT_EQ(scene.services->LastFullAdsTime(),
+                    static_cast<float>(world.Runtime().GetTime().RealtimeSinceStartup()));
     AdvanceTo(120);
     EXPECT_FALSE(scene.services->ShowFullAdsWithTime(30, close));
     EXPECT_FALSE(scene.services->IsCanShowFullAdsWithTime(30));
@@ -481,7 +500,8 @@ TEST(ServicesHubSinksTest, AnalyticsSinksByModeAndTheirHeldEventsSentWhenFaceboo
         {false, false, {"facebook", "kochava"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.editor ? "editor" : "device") + (c.testNoAnalytic ? ", no analytics" : ""));
+        SCOPED_TRACE(std::string(c.editor ? "editor" : "device") +
+                     (c.testNoAnalytic ? ", no analytics" : ""));
         Testing::TestWorld world(c.editor);
         auto& facebook = Sdk::FacebookSdk::Instance();
         facebook.Configure(Sdk::FacebookSettings{86400, true}, world.DataDir());
@@ -491,8 +511,8 @@ TEST(ServicesHubSinksTest, AnalyticsSinksByModeAndTheirHeldEventsSentWhenFaceboo
         world.AddScene(0, [&](Engine::Scene& s) { scene = BuildHubScene(s, config); });
         std::vector<std::string> sinks;
         for (const auto& sink : scene.services->AnalyticSinks())
-            sinks.push_back(dynamic_cast<Tavo::AnalyticEventMock*>(sink.get())      ? "mock"
-                            : dynamic_cast<Tavo::FBAnalyticEvent*>(sink.get())      ? "facebook"
+            sinks.push_back(dynamic_cast<Tavo::AnalyticEventMock*>(sink.get())       ? "mock"
+                            : dynamic_cast<Tavo::FBAnalyticEvent*>(sink.get())       ? "facebook"
                             : dynamic_cast<Tavo::KochavaAnalyticModule*>(sink.get()) ? "kochava"
                                                                                      : "other");
         EXPECT_EQ(sinks, c.sinks);
@@ -526,7 +546,8 @@ TEST_F(DeviceHubTest, NoAdsClosesAtOnceButStillShowsTheBanner) {
     world.Step();
     ScriptedAds& ads = Script();
     int closed = 0, granted = 0;
-    EXPECT_FALSE(scene.services->ShowFullAdsWithTime(30, [&] { ++closed; }, [&] { FAIL(); }));
+    EXPECT_FALSE(scene.services->ShowFullAdsWithTime(
+        30, [&] { ++closed; }, [&] { FAIL(); }));
     scene.services->ShowRewardAds([&] { ++granted; }, [&] { FAIL(); });
     scene.services->ShowBannerBottom();
     EXPECT_EQ(closed, 1);

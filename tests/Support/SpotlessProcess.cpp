@@ -19,7 +19,9 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 } // namespace
 
-std::filesystem::path SpotlessProcess::Executable() { return std::filesystem::path(SPOTLESS_TEST_BINARY_DIR) / "spotless"; }
+std::filesystem::path SpotlessProcess::Executable() {
+    return std::filesystem::path(SPOTLESS_TEST_BINARY_DIR) / "spotless";
+}
 
 ProcessResult SpotlessProcess::Run(const std::string& arguments, const std::string& environment) {
     TempDir capture;

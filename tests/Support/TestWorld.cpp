@@ -53,7 +53,8 @@ TestWorld::TestWorld(const std::filesystem::path& dataDir, bool editor) {
     options.dataDir = m_DataDir;
     options.editor = editor;
     // The shipped settings (secrets of the protected store, endpoints, the panel password).
-    options.settings = Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
+    options.settings =
+        Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
     m_Host = std::make_unique<Engine::HeadlessHost>(std::move(options));
 }
 
@@ -65,8 +66,9 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::AddScene(int index, std::function<void(Engine::Scene&)> build, bool load) {
-    Runtime().RegisterScene(index, Engine::SceneDefinition{"Scene" + std::to_string(index), nullptr,
-                                                           [build](Engine::Scene& s, std::any&) { build(s); }});
+    Runtime().RegisterScene(index,
+                            Engine::SceneDefinition{"Scene" + std::to_string(index), nullptr,
+                                                    [build](Engine::Scene& s, std::any&) { build(s); }});
     if (load)
         Runtime().LoadSceneNow(index);
 }

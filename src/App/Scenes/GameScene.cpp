@@ -28,7 +28,8 @@
 
 namespace App {
 
-PreparedLevels GameScene::PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress) {
+PreparedLevels GameScene::PrepareLevels(const GameSceneOptions& options,
+                                        Engine::SceneLoadProgress& progress) {
     return LevelPreparation::Prepare(options.levels, options.openingLevel, progress);
 }
 
@@ -67,43 +68,47 @@ void BuildDeveloperTools(Engine::Scene& scene) {
 } // namespace
 
 Engine::SceneDefinition GameScene::Loading() {
-    return Engine::SceneDefinition{"Loading", nullptr, [](Engine::Scene& scene, std::any&) {
-        PlayFieldScene::MakeCamera(scene.CreateObject("Camera"), 55.0f);
-        Engine::Canvas& canvas = UIBuilder::Canvas(scene, "Canvas");
-        SceneObject& root = canvas.Object();
-        UIBuilder::Image(root, "Backdrop", nullptr, SKY_BLUE, Anchor::Fill(), {0, 0}, {0, 0});
-        UIBuilder::Text(root, "Title", "SPOTLESS", Anchor::Centre(), {0, 360}, {1000, 200}, 170);
-        UIBuilder::Text(root, "Hint", "Hold to spray. Clean it all!", Anchor::Centre(), {0, 200}, {1000, 90}, 60);
-        UIBuilder::Plate(root, "BarFrame", DARK, Anchor::Centre(), {0, -120}, {760, 80}, 40);
-        auto& bar = UIBuilder::Plate(root, "Bar", glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(),
-                                     {0, -120}, {740, 60}, 30);
-        bar.SetFillAmount(0);
-        auto& percent = UIBuilder::Text(root, "Percent", "0%", Anchor::Centre(), {0, -240}, {400, 100}, 72);
-        auto& loader = root.AddComponent<Loader>();
-        loader.percentText = percent.GetHandle<Engine::UIText>();
-        loader.loadingBar = bar.GetHandle<Engine::UIImage>();
-    }};
+    return Engine::SceneDefinition{
+        "Loading", nullptr, [](Engine::Scene& scene, std::any&) {
+            PlayFieldScene::MakeCamera(scene.CreateObject("Camera"), 55.0f);
+            Engine::Canvas& canvas = UIBuilder::Canvas(scene, "Canvas");
+            SceneObject& root = canvas.Object();
+            UIBuilder::Image(root, "Backdrop", nullptr, SKY_BLUE, Anchor::Fill(), {0, 0}, {0, 0});
+            UIBuilder::Text(root, "Title", "SPOTLESS", Anchor::Centre(), {0, 360}, {1000, 200}, 170);
+            UIBuilder::Text(root, "Hint", "Hold to spray. Clean it all!", Anchor::Centre(), {0, 200},
+                            {1000, 90}, 60);
+            UIBuilder::Plate(root, "BarFrame", DARK, Anchor::Centre(), {0, -120}, {760, 80}, 40);
+            auto& bar = UIBuilder::Plate(root, "Bar", glm::vec4(0.35f, 0.9f, 0.45f, 1), Anchor::Centre(),
+                                         {0, -120}, {740, 60}, 30);
+            bar.SetFillAmount(0);
+            auto& percent =
+                UIBuilder::Text(root, "Percent", "0%", Anchor::Centre(), {0, -240}, {400, 100}, 72);
+            auto& loader = root.AddComponent<Loader>();
+            loader.percentText = percent.GetHandle<Engine::UIText>();
+            loader.loadingBar = bar.GetHandle<Engine::UIImage>();
+        }};
 }
 
 Engine::SceneDefinition GameScene::Game(GameSceneOptions options) {
     auto shared = std::make_shared<GameSceneOptions>(std::move(options));
-    return Engine::SceneDefinition{
-        "Game",
-        [shared](Engine::SceneLoadProgress& progress) -> std::any { return PrepareLevels(*shared, progress); },
-        [shared](Engine::Scene& scene, std::any& prepared) {
-            const auto* levels = std::any_cast<PreparedLevels>(&prepared);
-            if (levels == nullptr || levels->empty()) {
-                Engine::LogError("Game scene: the levels were not prepared");
-                return;
-            }
-            BuildDeveloperTools(scene);
-            BuildControllers(scene, *shared);
-            GameManager* manager = nullptr;
-            PlayerController* player = nullptr;
-            CameraFit* fit = nullptr;
-            PlayFieldScene::Build(scene, *levels, manager, player, fit);
-            Hud::Build(scene, *manager, *player, *fit);
-        }};
+    return Engine::SceneDefinition{"Game",
+                                   [shared](Engine::SceneLoadProgress& progress) -> std::any {
+                                       return PrepareLevels(*shared, progress);
+                                   },
+                                   [shared](Engine::Scene& scene, std::any& prepared) {
+                                       const auto* levels = std::any_cast<PreparedLevels>(&prepared);
+                                       if (levels == nullptr || levels->empty()) {
+                                           Engine::LogError("Game scene: the levels were not prepared");
+                                           return;
+                                       }
+                                       BuildDeveloperTools(scene);
+                                       BuildControllers(scene, *shared);
+                                       GameManager* manager = nullptr;
+                                       PlayerController* player = nullptr;
+                                       CameraFit* fit = nullptr;
+                                       PlayFieldScene::Build(scene, *levels, manager, player, fit);
+                                       Hud::Build(scene, *manager, *player, *fit);
+                                   }};
 }
 
 } // namespace App

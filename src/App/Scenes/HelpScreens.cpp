@@ -66,8 +66,10 @@ std::shared_ptr<Engine::Texture2D> HelpScreens::HandPicture(int size) {
             int inside = 0, onLine = 0;
             for (int sy = 0; sy < SUB; ++sy)
                 for (int sx = 0; sx < SUB; ++sx) {
-                    const glm::vec2 p((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) / static_cast<float>(size),
-                                      (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) / static_cast<float>(size));
+                    const glm::vec2 p((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SUB) /
+                                          static_cast<float>(size),
+                                      (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SUB) /
+                                          static_cast<float>(size));
                     const float d = HandDistance(p);
                     inside += d < -OUTLINE ? 1 : 0;
                     onLine += d >= -OUTLINE && d < 0 ? 1 : 0;
@@ -81,13 +83,15 @@ std::shared_ptr<Engine::Texture2D> HelpScreens::HandPicture(int size) {
     return texture;
 }
 
-void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& gameplay, SceneObject& settingsPanel,
-                        SoundManager& sound) {
+void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& gameplay,
+                        SceneObject& settingsPanel, SoundManager& sound) {
     // The hand, over the middle of the object's room; it takes no presses.
     SceneObject& view = UIBuilder::RegionNode(layout, screen, "HandView", ScreenLayout::Region::View);
-    auto& hand = UIBuilder::Image(view, "Hand", HandPicture(128), glm::vec4(1), Anchor::Centre(), {0, -60}, {210, 210});
+    auto& hand = UIBuilder::Image(view, "Hand", HandPicture(128), glm::vec4(1), Anchor::Centre(), {0, -60},
+                                  {210, 210});
     hand.SetRaycastTarget(false);
-    hand.Object().GetComponent<Engine::UIRect>()->SetPivot({0.46f, 0.86f}); // the finger tip is the point pressed
+    hand.Object().GetComponent<Engine::UIRect>()->SetPivot(
+        {0.46f, 0.86f}); // the finger tip is the point pressed
     hand.Object().SetActive(false);
     screen.AddComponent<FirstLevelHand>().hand = hand.Object().GetHandle();
 
@@ -106,9 +110,10 @@ void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& 
             if (auto* ui = c->GetComponent<UIManager>())
                 ui->Settings();
     };
-    SceneObject& row = UIBuilder::RegionNode(layout, gameplay, "SettingsRow", ScreenLayout::Region::ButtonRow);
-    auto& button = UIBuilder::Button(row, "SettingsButton", "", toggle, Palette::BLUE_BUTTON, Anchor::BottomLeft(),
-                                     {492, 36}, {UIBuilder::THUMB, UIBuilder::THUMB});
+    SceneObject& row =
+        UIBuilder::RegionNode(layout, gameplay, "SettingsRow", ScreenLayout::Region::ButtonRow);
+    auto& button = UIBuilder::Button(row, "SettingsButton", "", toggle, Palette::BLUE_BUTTON,
+                                     Anchor::BottomLeft(), {492, 36}, {UIBuilder::THUMB, UIBuilder::THUMB});
     MenuIcon(button.Object());
 
     // The panel: the screen dimmed (it takes every press, and play stands still), a card with the three
@@ -116,7 +121,9 @@ void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& 
     settingsPanel.GetComponent<Engine::UIRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     settingsPanel.AddComponent<Engine::UIImage>(nullptr).SetColor(Palette::SCREEN_DIM);
     settingsPanel.AddComponent<PausesPlay>();
-    SceneObject& card = UIBuilder::Plate(settingsPanel, "Card", Palette::PANEL_CARD, Anchor::Centre(), {0, 0}, {880, 560}, 48).Object();
+    SceneObject& card =
+        UIBuilder::Plate(settingsPanel, "Card", Palette::PANEL_CARD, Anchor::Centre(), {0, 0}, {880, 560}, 48)
+            .Object();
     UIBuilder::Text(card, "Title", "SETTINGS", Anchor::Top(), {0, -24}, {800, 110}, 92);
     auto& settings = settingsPanel.AddComponent<SettingsScreen>();
     const auto late = std::make_shared<Engine::Handle<SettingsScreen>>();
@@ -135,9 +142,10 @@ void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& 
                     {"HapticsSwitch", &SettingsScreen::ToggleHaptics, &settings.hapticsLabel}};
     for (int i = 0; i < 3; ++i) {
         auto& s = UIBuilder::Button(card, switches[i].name, "", call(switches[i].toggle), SWITCH_BUTTON,
-                                    Anchor::Centre(), {280.0f * static_cast<float>(i - 1), 30}, {260, UIBuilder::THUMB});
-        *switches[i].label =
-            UIBuilder::Text(s.Object(), "Label", "", Anchor::Fill(), {0, 0}, {-16, 0}, 40).GetHandle<Engine::UIText>();
+                                    Anchor::Centre(), {280.0f * static_cast<float>(i - 1), 30},
+                                    {260, UIBuilder::THUMB});
+        *switches[i].label = UIBuilder::Text(s.Object(), "Label", "", Anchor::Fill(), {0, 0}, {-16, 0}, 40)
+                                 .GetHandle<Engine::UIText>();
     }
     UIBuilder::Button(card, "CloseButton", "CLOSE", toggle, Palette::BLUE_BUTTON, Anchor::Bottom(), {0, 28},
                       {400, UIBuilder::THUMB}, 60);

@@ -44,16 +44,20 @@ template <class T> struct Late {
     }
 };
 
-std::string WholePercent(float share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
+std::string WholePercent(float share) {
+    return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
+}
 
 // The shop's card over a dimmed screen that takes every press, so nothing sprays under it. The card fills
 // the screen less a margin: the title and the wallet along its top, CLOSE along its bottom, the guns'
 // lines between (the shop lays them out for the screen's shape).
 void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
     SceneObject& panel =
-        UIBuilder::Image(screen, "GunShopPanel", nullptr, Palette::SCREEN_DIM, Anchor::Fill(), {0, 0}, {0, 0}).Object();
+        UIBuilder::Image(screen, "GunShopPanel", nullptr, Palette::SCREEN_DIM, Anchor::Fill(), {0, 0}, {0, 0})
+            .Object();
     panel.AddComponent<PausesPlay>();
-    SceneObject& card = UIBuilder::Plate(panel, "Card", Palette::PANEL_CARD, Anchor::Fill(), {0, 0}, {-48, -48}, 48).Object();
+    SceneObject& card =
+        UIBuilder::Plate(panel, "Card", Palette::PANEL_CARD, Anchor::Fill(), {0, 0}, {-48, -48}, 48).Object();
     UIBuilder::Text(card, "Title", "WATER GUNS", Anchor::Top(), {0, -24}, {900, 110}, 92);
     auto& wallet = UIBuilder::Text(card, "Wallet", "0 COINS", Anchor::Top(), {0, -134}, {900, 70}, 56, GOLD);
     constexpr float TOP_BAND = 220, BOTTOM_BAND = 200;
@@ -62,31 +66,34 @@ void BuildShop(SceneObject& screen, GunShop& shop, const Late<GunShop>& late) {
     const auto guns = WaterGuns::All();
     for (size_t i = 0; i < guns.size(); ++i) {
         const WaterGunModel& gun = guns[i];
-        SceneObject& line =
-            UIBuilder::Plate(lines, "Gun" + std::to_string(i + 1), GUN_LINE, Anchor::Fill(), {0, 0}, {0, 0}, 28).Object();
+        SceneObject& line = UIBuilder::Plate(lines, "Gun" + std::to_string(i + 1), GUN_LINE, Anchor::Fill(),
+                                             {0, 0}, {0, 0}, 28)
+                                .Object();
         // The gun's paint as three swatches.
         const glm::vec3 paint[] = {gun.body, gun.nozzle, gun.trim};
         for (int s = 0; s < 3; ++s)
             UIBuilder::Plate(line, "Paint" + std::to_string(s + 1), glm::vec4(paint[s], 1),
-                             Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {24 + 50.0f * static_cast<float>(s), 0}, {42, 120},
-                             14)
+                             Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, {24 + 50.0f * static_cast<float>(s), 0},
+                             {42, 120}, 14)
                 .SetRaycastTarget(false);
-        UIBuilder::Text(line, "Name", std::string(gun.name), Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0}}, {190, 4}, {440, 76},
-                        54)
+        UIBuilder::Text(line, "Name", std::string(gun.name), Anchor{{0, 0.5f}, {0, 0.5f}, {0, 0}}, {190, 4},
+                        {440, 76}, 54)
             .SetAlignment(Engine::TextAnchor::MiddleLeft);
-        UIBuilder::Text(line, "Spec", "SPRAY " + WholePercent(gun.radius) + "  FLOW " + WholePercent(gun.flow),
-                        Anchor{{0, 0.5f}, {0, 0.5f}, {0, 1}}, {190, -4}, {440, 60}, 34, glm::vec4(0.75f, 0.88f, 1, 1))
+        UIBuilder::Text(
+            line, "Spec", "SPRAY " + WholePercent(gun.radius) + "  FLOW " + WholePercent(gun.flow),
+            Anchor{{0, 0.5f}, {0, 0.5f}, {0, 1}}, {190, -4}, {440, 60}, 34, glm::vec4(0.75f, 0.88f, 1, 1))
             .SetAlignment(Engine::TextAnchor::MiddleLeft);
         const int index = static_cast<int>(i);
-        auto& button = UIBuilder::Button(line, "Button", "", late.Call([index](GunShop& s) { s.Press(index); }),
-                                         Palette::GREEN_BUTTON, Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {-24, 6},
-                                         {220, UIBuilder::THUMB});
+        auto& button = UIBuilder::Button(
+            line, "Button", "", late.Call([index](GunShop& s) { s.Press(index); }), Palette::GREEN_BUTTON,
+            Anchor{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}, {-24, 6}, {220, UIBuilder::THUMB});
         button.SetDisabledTint(glm::vec4(0.55f, 0.55f, 0.6f, 0.8f));
         auto& label = UIBuilder::Text(button.Object(), "Label", "", Anchor::Fill(), {0, 0}, {0, 0}, 46);
-        shop.rows.push_back({line.GetHandle(), button.GetHandle<Engine::UIButton>(), label.GetHandle<Engine::UIText>()});
+        shop.rows.push_back(
+            {line.GetHandle(), button.GetHandle<Engine::UIButton>(), label.GetHandle<Engine::UIText>()});
     }
-    UIBuilder::Button(card, "CloseButton", "CLOSE", late.Call([](GunShop& s) { s.Close(); }), Palette::BLUE_BUTTON,
-                      Anchor::Bottom(), {0, 32}, {440, UIBuilder::THUMB}, 60);
+    UIBuilder::Button(card, "CloseButton", "CLOSE", late.Call([](GunShop& s) { s.Close(); }),
+                      Palette::BLUE_BUTTON, Anchor::Bottom(), {0, 32}, {440, UIBuilder::THUMB}, 60);
     panel.SetActive(false);
     shop.panel = panel.GetHandle();
     shop.walletText = wallet.GetHandle<Engine::UIText>();
@@ -108,10 +115,12 @@ void RewardScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject
         .SetRaycastTarget(false);
     auto& hudCoins = UIBuilder::Text(wallet.Object(), "Coins", "0", Anchor{{0, 0.4f}, {1, 1}, {0.5f, 0.5f}},
                                      {34, 0}, {-80, 0}, 54);
-    UIBuilder::Text(wallet.Object(), "Label", "GUNS", Anchor{{0, 0}, {1, 0.4f}, {0.5f, 0.5f}}, {0, 6}, {0, 0}, 36);
+    UIBuilder::Text(wallet.Object(), "Label", "GUNS", Anchor{{0, 0}, {1, 0.4f}, {0.5f, 0.5f}}, {0, 6}, {0, 0},
+                    36);
 
     // The result: the level's coins on the card right of the stars, the offer in the corner row.
-    auto& resultCoins = UIBuilder::Text(card, "Coins", "+0", Anchor::TopRight(), {-12, -224}, {150, 108}, 60, GOLD);
+    auto& resultCoins =
+        UIBuilder::Text(card, "Coins", "+0", Anchor::TopRight(), {-12, -224}, {150, 108}, 60, GOLD);
     SceneObject& offerCorner = UIBuilder::RegionNode(layout, result, "OfferCorner", Region::HudColumn);
     auto& offer = UIBuilder::Button(offerCorner, "TripleCoinsButton", "x3 COINS",
                                     rewardsLate.Call([](LevelRewards& r) { r.TakeOffer(); }), OFFER_BUTTON,

@@ -20,15 +20,16 @@ Engine::Canvas& UIBuilder::Canvas(Engine::Scene& scene, const char* name) {
     return canvas;
 }
 
-Engine::SceneObject& UIBuilder::Node(Engine::SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
-                                     glm::vec2 size) {
+Engine::SceneObject& UIBuilder::Node(Engine::SceneObject& parent, std::string name, Anchor anchor,
+                                     glm::vec2 position, glm::vec2 size) {
     Engine::SceneObject& node = parent.CreateChild(std::move(name));
     node.AddComponent<Engine::UIRect>().Set(anchor.min, anchor.max, anchor.pivot, position, size);
     return node;
 }
 
-Engine::UIText& UIBuilder::Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
-                                glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 colour, bool outline) {
+Engine::UIText& UIBuilder::Text(Engine::SceneObject& parent, std::string name, std::string text,
+                                Anchor anchor, glm::vec2 position, glm::vec2 size, float fontSize,
+                                glm::vec4 colour, bool outline) {
     Engine::SceneObject& node = Node(parent, std::move(name), anchor, position, size);
     auto& label = node.AddComponent<Engine::UIText>(std::move(text));
     label.SetFontSize(fontSize);
@@ -38,8 +39,9 @@ Engine::UIText& UIBuilder::Text(Engine::SceneObject& parent, std::string name, s
     return label;
 }
 
-Engine::UIImage& UIBuilder::Image(Engine::SceneObject& parent, std::string name, std::shared_ptr<Engine::Texture2D> texture,
-                                  glm::vec4 colour, Anchor anchor, glm::vec2 position, glm::vec2 size) {
+Engine::UIImage& UIBuilder::Image(Engine::SceneObject& parent, std::string name,
+                                  std::shared_ptr<Engine::Texture2D> texture, glm::vec4 colour, Anchor anchor,
+                                  glm::vec2 position, glm::vec2 size) {
     Engine::SceneObject& node = Node(parent, std::move(name), anchor, position, size);
     auto& image = node.AddComponent<Engine::UIImage>(std::move(texture));
     image.SetColor(colour);
@@ -47,8 +49,8 @@ Engine::UIImage& UIBuilder::Image(Engine::SceneObject& parent, std::string name,
 }
 
 Engine::UIButton& UIBuilder::Button(Engine::SceneObject& parent, std::string name, std::string label,
-                                    std::function<void()> action, glm::vec4 colour, Anchor anchor, glm::vec2 position,
-                                    glm::vec2 size, float fontSize) {
+                                    std::function<void()> action, glm::vec4 colour, Anchor anchor,
+                                    glm::vec2 position, glm::vec2 size, float fontSize) {
     constexpr float LIP = 12.0f;
     Engine::UIImage& plate =
         Plate(parent, std::move(name), colour, anchor, position, size, std::min(size.x, size.y) / 2);
@@ -66,8 +68,8 @@ Engine::UIImage& UIBuilder::Plate(Engine::SceneObject& parent, std::string name,
     return plate;
 }
 
-Engine::SceneObject& UIBuilder::RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
-                                           ScreenLayout::Region region) {
+Engine::SceneObject& UIBuilder::RegionNode(ScreenLayout& layout, Engine::SceneObject& parent,
+                                           std::string name, ScreenLayout::Region region) {
     Engine::SceneObject& node = Node(parent, std::move(name), Anchor::Fill(), {0, 0}, {0, 0});
     layout.Place(node, region);
     return node;

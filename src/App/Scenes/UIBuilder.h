@@ -59,23 +59,24 @@ public:
     static Engine::Canvas& Canvas(Engine::Scene& scene, const char* name);
     static Engine::SceneObject& Node(Engine::SceneObject& parent, std::string name, Anchor anchor,
                                      glm::vec2 position, glm::vec2 size);
-    static Engine::UIText& Text(Engine::SceneObject& parent, std::string name, std::string text, Anchor anchor,
-                                glm::vec2 position, glm::vec2 size, float fontSize,
+    static Engine::UIText& Text(Engine::SceneObject& parent, std::string name, std::string text,
+                                Anchor anchor, glm::vec2 position, glm::vec2 size, float fontSize,
                                 glm::vec4 colour = glm::vec4(1), bool outline = true);
-    static Engine::UIImage& Image(Engine::SceneObject& parent, std::string name, std::shared_ptr<Engine::Texture2D> texture,
-                                  glm::vec4 colour, Anchor anchor, glm::vec2 position, glm::vec2 size);
+    static Engine::UIImage& Image(Engine::SceneObject& parent, std::string name,
+                                  std::shared_ptr<Engine::Texture2D> texture, glm::vec4 colour, Anchor anchor,
+                                  glm::vec2 position, glm::vec2 size);
     // A rounded button: a coloured plate on a darker lip, with a label; the plate takes the press (and
     // shrinks a little while held). An empty label leaves the plate bare, for an icon.
     static Engine::UIButton& Button(Engine::SceneObject& parent, std::string name, std::string label,
                                     std::function<void()> action, glm::vec4 colour, Anchor anchor,
                                     glm::vec2 position, glm::vec2 size, float fontSize = 56);
     // A plate with rounded corners (a card behind other elements).
-    static Engine::UIImage& Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour, Anchor anchor,
-                                  glm::vec2 position, glm::vec2 size, float cornerRadius);
+    static Engine::UIImage& Plate(Engine::SceneObject& parent, std::string name, glm::vec4 colour,
+                                  Anchor anchor, glm::vec2 position, glm::vec2 size, float cornerRadius);
     // A node the screen's layout stretches over one of its regions (what its children anchor to follows
     // the window).
-    static Engine::SceneObject& RegionNode(ScreenLayout& layout, Engine::SceneObject& parent, std::string name,
-                                           ScreenLayout::Region region);
+    static Engine::SceneObject& RegionNode(ScreenLayout& layout, Engine::SceneObject& parent,
+                                           std::string name, ScreenLayout::Region region);
 };
 
 } // namespace App

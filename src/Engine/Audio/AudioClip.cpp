@@ -1,4 +1,5 @@
-// Loading WAV files into clips, and the synthesised tone, noise, spray, splash, click, jingle and music clips.
+// Loading WAV files into clips, and the synthesised tone, noise, spray, splash, click, jingle and music
+// clips.
 #include "Engine/Audio/AudioClip.h"
 
 #include "Engine/Base/Logger.h"
@@ -238,7 +239,8 @@ AudioClip AudioClip::MusicLoop(float barSeconds, float amplitude, int sampleRate
         for (size_t i = 0; i < barFrames; ++i) {
             // A sine swell over the bar: silent at both ends, so neighbouring bars meet without a step.
             const double t = static_cast<double>(i) / sampleRate;
-            const float swell = static_cast<float>(std::sin(std::numbers::pi * static_cast<double>(i) / barFrames));
+            const float swell =
+                static_cast<float>(std::sin(std::numbers::pi * static_cast<double>(i) / barFrames));
             float chord = 0;
             for (float f : bars[b].chord)
                 chord += static_cast<float>(std::sin(2.0 * std::numbers::pi * f * t));

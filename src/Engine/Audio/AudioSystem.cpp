@@ -38,7 +38,8 @@ void QuietAlsa() {
     static const bool quiet = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // the library SDL loads; kept open
         void* setHandler = alsa != nullptr ? dlsym(alsa, "snd_lib_error_set_handler") : nullptr;
-        return setHandler != nullptr && reinterpret_cast<int (*)(Handler)>(setHandler)(&IgnoreAlsaMessage) == 0;
+        return setHandler != nullptr &&
+               reinterpret_cast<int (*)(Handler)>(setHandler)(&IgnoreAlsaMessage) == 0;
     }();
     (void)quiet;
 #endif

@@ -28,7 +28,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-
     bool HasDevice() const { return m_DeviceOpen; }
     // The SDL audio driver in use ("dummy" without a sound card); empty when silent.
     const std::string& DriverName() const { return m_Driver; }

@@ -10,7 +10,9 @@ double RealClock::NowSeconds() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-WallTime RealClock::WallNow() const { return std::chrono::system_clock::now(); }
+WallTime RealClock::WallNow() const {
+    return std::chrono::system_clock::now();
+}
 
 long RealClock::LocalUtcOffsetSeconds(WallTime when) const {
     std::time_t t = std::chrono::system_clock::to_time_t(when);

@@ -28,7 +28,8 @@ public:
 // Moves only when told to. Local time is UTC plus a fixed offset.
 class VirtualClock : public IClock {
 public:
-    explicit VirtualClock(WallTime wallStart = WallTime(std::chrono::seconds(1'700'000'000)), long utcOffsetSeconds = 0)
+    explicit VirtualClock(WallTime wallStart = WallTime(std::chrono::seconds(1'700'000'000)),
+                          long utcOffsetSeconds = 0)
         : m_WallStart(wallStart), m_UtcOffset(utcOffsetSeconds) {}
 
     void Advance(double seconds) { m_Now += seconds; }
@@ -40,8 +41,8 @@ public:
 
     double NowSeconds() const override { return m_Now; }
     WallTime WallNow() const override {
-        return m_WallStart +
-               std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(m_Now));
+        return m_WallStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                 std::chrono::duration<double>(m_Now));
     }
     long LocalUtcOffsetSeconds(WallTime) const override { return m_UtcOffset; }
 

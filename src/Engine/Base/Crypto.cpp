@@ -93,8 +93,9 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
 
 namespace {
 
-bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
+bool IsBase64Space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::optional<std::vector<uint8_t>> Base64DecodeCanonical(std::string_view text) {
     if (text.size() % 4 != 0)

@@ -187,7 +187,8 @@ template <class T> bool NumberFromText(const std::string& text, T& out) {
 template <class T, class BasicJsonType> bool IntegerFrom(const BasicJsonType& value, T& out) {
     if (value.is_number()) {
         // A fraction is no integer; NaN fails the test too. FitsNumber takes care of the range.
-        if (value.is_number_float() && std::trunc(value.template get<double>()) != value.template get<double>())
+        if (value.is_number_float() &&
+            std::trunc(value.template get<double>()) != value.template get<double>())
             return false;
         if (!FitsNumber<T>(value))
             return false;
@@ -252,7 +253,8 @@ template <class T, class BasicJsonType> bool ConvertMember(const BasicJsonType& 
 }
 
 template <class BasicJsonType, class T>
-void ReadMemberByMember(const BasicJsonType& j, const char* name, T& out, const T& defaultValue, MemberSkips& skips) {
+void ReadMemberByMember(const BasicJsonType& j, const char* name, T& out, const T& defaultValue,
+                        MemberSkips& skips) {
     auto it = j.find(name);
     if (it == j.end()) {
         out = defaultValue;
@@ -310,7 +312,8 @@ template <class T> std::optional<T> FromJsonText(std::string_view text, std::str
 // (with a message in *error); other types are read whole. `skipped` gets the paths of the members
 // left at their defaults.
 template <class T>
-std::optional<T> FromJsonByMember(const Json& j, std::string* error = nullptr, std::vector<std::string>* skipped = nullptr) {
+std::optional<T> FromJsonByMember(const Json& j, std::string* error = nullptr,
+                                  std::vector<std::string>* skipped = nullptr) {
     try {
         if constexpr (JsonDetail::ReadableByMember<T, Json>) {
             JsonDetail::RequireObject(j);

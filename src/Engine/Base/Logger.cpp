@@ -9,11 +9,16 @@ namespace Engine {
 namespace {
 int Severity(LogType type) {
     switch (type) {
-    case LogType::Log: return 0;
-    case LogType::Warning: return 1;
-    case LogType::Assert: return 2;
-    case LogType::Error: return 3;
-    case LogType::Exception: return 4;
+    case LogType::Log:
+        return 0;
+    case LogType::Warning:
+        return 1;
+    case LogType::Assert:
+        return 2;
+    case LogType::Error:
+        return 3;
+    case LogType::Exception:
+        return 4;
     }
     return 0;
 }
@@ -34,11 +39,16 @@ std::string FormatLine(const LogEntry& entry) {
 
 std::string_view LogTypeName(LogType type) {
     switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+        return "Error";
+    case LogType::Assert:
+        return "Assert";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Log:
+        return "Log";
+    case LogType::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -48,7 +58,9 @@ Logger& Logger::Instance() {
     return logger;
 }
 
-Logger::Logger() { m_Sinks.push_back(std::make_shared<ConsoleLogSink>()); }
+Logger::Logger() {
+    m_Sinks.push_back(std::make_shared<ConsoleLogSink>());
+}
 
 void Logger::Write(LogType type, std::string_view message, std::string_view context) {
     std::vector<std::shared_ptr<ILogSink>> sinks;
@@ -154,8 +166,8 @@ std::vector<LogEntry> CaptureLogSink::Entries() const {
 
 int CaptureLogSink::Count(std::string_view message) const {
     std::lock_guard lock(m_Mutex);
-    return static_cast<int>(
-        std::count_if(m_Entries.begin(), m_Entries.end(), [&](const LogEntry& e) { return e.message == message; }));
+    return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(),
+                                          [&](const LogEntry& e) { return e.message == message; }));
 }
 
 int CaptureLogSink::Count(LogType type, std::string_view message) const {

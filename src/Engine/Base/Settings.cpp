@@ -28,7 +28,8 @@ std::string Settings::EnvironmentName(std::string_view path) {
     for (char c : path) {
         if (c == '.') {
             name += '_';
-        } else if (std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(previous))) {
+        } else if (std::isupper(static_cast<unsigned char>(c)) &&
+                   std::islower(static_cast<unsigned char>(previous))) {
             name += '_';
             name += c;
         } else {
@@ -44,7 +45,8 @@ const nlohmann::ordered_json* Settings::Find(std::string_view path) const {
     size_t start = 0;
     while (start <= path.size()) {
         size_t dot = path.find('.', start);
-        std::string key(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        std::string key(
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (!node->is_object())
             return nullptr;
         auto it = node->find(key);
@@ -83,32 +85,41 @@ std::string Expected(const char* kind, double min, double max, double unboundedM
 
 } // namespace
 
-std::string Settings::FileName() const { return m_File.empty() ? std::string("settings") : m_File.string(); }
+std::string Settings::FileName() const {
+    return m_File.empty() ? std::string("settings") : m_File.string();
+}
 
 void Settings::Fail(std::string_view path, std::string_view expected) const {
     throw SettingsError(FileName() + ": field '" + std::string(path) + "' must be " + std::string(expected) +
                         " (or set " + EnvironmentName(path) + ")");
 }
 
-void Settings::FailEnvironment(std::string_view path, const std::string& value, std::string_view expected) const {
+void Settings::FailEnvironment(std::string_view path, const std::string& value,
+                               std::string_view expected) const {
     throw SettingsError(EnvironmentName(path) + ": '" + value + "' must be " + std::string(expected) +
                         " (it overrides the field '" + std::string(path) + "' of " + FileName() + ")");
 }
 
-bool Settings::Has(std::string_view path) const { return FromEnvironment(path) || Find(path) != nullptr; }
+bool Settings::Has(std::string_view path) const {
+    return FromEnvironment(path) || Find(path) != nullptr;
+}
 
 double Settings::Number(std::string_view path, double fallback) const {
     return Number(path, fallback, -DBL_MAX, DBL_MAX);
 }
 
 double Settings::Number(std::string_view path, double fallback, double min, double max) const {
-    return ReadNumber(path, min, max, false, Expected("a number", min, max, -DBL_MAX, DBL_MAX)).value_or(fallback);
+    return ReadNumber(path, min, max, false, Expected("a number", min, max, -DBL_MAX, DBL_MAX))
+        .value_or(fallback);
 }
 
-int Settings::Integer(std::string_view path, int fallback) const { return Integer(path, fallback, INT_MIN, INT_MAX); }
+int Settings::Integer(std::string_view path, int fallback) const {
+    return Integer(path, fallback, INT_MIN, INT_MAX);
+}
 
 int Settings::Integer(std::string_view path, int fallback, int min, int max) const {
-    const auto value = ReadNumber(path, min, max, true, Expected("a whole number", min, max, INT_MIN, INT_MAX));
+    const auto value =
+        ReadNumber(path, min, max, true, Expected("a whole number", min, max, INT_MIN, INT_MAX));
     // In range already, so the cast is defined.
     return value ? static_cast<int>(*value) : fallback;
 }
@@ -116,7 +127,9 @@ int Settings::Integer(std::string_view path, int fallback, int min, int max) con
 std::optional<double> Settings::ReadNumber(std::string_view path, double min, double max, bool whole,
                                            const std::string& expected) const {
     // NaN fails every comparison and infinity the bounds: only finite values in range pass.
-    auto acceptable = [&](double value) { return value >= min && value <= max && (!whole || value == std::floor(value)); };
+    auto acceptable = [&](double value) {
+        return value >= min && value <= max && (!whole || value == std::floor(value));
+    };
     if (auto env = FromEnvironment(path)) {
         char* end = nullptr;
         errno = 0;

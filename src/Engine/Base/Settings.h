@@ -20,7 +20,8 @@ public:
 class Settings {
 public:
     Settings() = default;
-    Settings(std::filesystem::path file, nlohmann::ordered_json json) : m_File(std::move(file)), m_Json(std::move(json)) {}
+    Settings(std::filesystem::path file, nlohmann::ordered_json json)
+        : m_File(std::move(file)), m_Json(std::move(json)) {}
 
     // Reads and parses the file; throws SettingsError naming the file when it is missing or malformed.
     static Settings Load(const std::filesystem::path& file);

@@ -1,4 +1,5 @@
-// Whole-file reading and writing on POSIX calls: stat, a non-blocking open, fstat, read; mkstemp, fsync, rename.
+// Whole-file reading and writing on POSIX calls: stat, a non-blocking open, fstat, read; mkstemp, fsync,
+// rename.
 #include "Engine/Base/WholeFile.h"
 
 #include <cerrno>
@@ -15,7 +16,8 @@ namespace {
 // "cannot be read: Permission denied" when reading; the system's reason alone when writing, where the
 // caller says what could not be written.
 [[noreturn]] void ThrowErrno(const char* doing, int error) {
-    throw FileError(doing[0] != '\0' ? std::string(doing) + ": " + std::strerror(error) : std::strerror(error));
+    throw FileError(doing[0] != '\0' ? std::string(doing) + ": " + std::strerror(error)
+                                     : std::strerror(error));
 }
 constexpr const char* READ = "cannot be read";
 constexpr const char* WRITE = "";
@@ -42,7 +44,9 @@ private:
     int m_Fd;
 };
 
-std::string LargerThan(size_t maxBytes) { return "is larger than " + std::to_string(maxBytes) + " bytes"; }
+std::string LargerThan(size_t maxBytes) {
+    return "is larger than " + std::to_string(maxBytes) + " bytes";
+}
 
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -76,8 +80,7 @@ std::string WholeFile::KindOf(unsigned mode) {
 
 std::string WholeFile::Read(const std::filesystem::path& file, size_t maxBytes) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        {
+    if (::stat(file.c_str(), &info) != 0) {
         if (errno == ENOENT)
             throw FileError("does not exist");
         ThrowErrno(READ, errno);
@@ -126,7 +129,8 @@ void WholeFile::Write(const std::filesystem::path& file, std::string_view bytes)
     }
     // The file a link names is the one replaced, in its own folder.
     std::error_code ec;
-    std::filesystem::path target = std::filesystem::is_symlink(file, ec) ? std::filesystem::canonical(file, ec) : file;
+    std::filesystem::path target =
+        std::filesystem::is_symlink(file, ec) ? std::filesystem::canonical(file, ec) : file;
     if (target.empty())
         target = file;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();

@@ -39,7 +39,9 @@ void RunOnce(Worker::Job& job) {
 
 Worker::Worker() = default;
 
-Worker::~Worker() { Join(); }
+Worker::~Worker() {
+    Join();
+}
 
 void Worker::Start(std::function<void()> job) {
     if (Joinable())
@@ -56,13 +58,21 @@ void Worker::Join() {
     RunOnce(*job);
 }
 
-void Worker::Detach() { m_Job.reset(); } // the queue keeps the job until it has run
+void Worker::Detach() {
+    m_Job.reset();
+} // the queue keeps the job until it has run
 
-bool Worker::Joinable() const { return m_Job != nullptr; }
+bool Worker::Joinable() const {
+    return m_Job != nullptr;
+}
 
-bool Worker::IsCurrentJob() const { return m_Job != nullptr && s_Running == m_Job.get(); }
+bool Worker::IsCurrentJob() const {
+    return m_Job != nullptr && s_Running == m_Job.get();
+}
 
-bool Worker::HasThreads() { return false; }
+bool Worker::HasThreads() {
+    return false;
+}
 
 void Worker::RunPendingJobs() {
     // Jobs started by these jobs wait for the next frame.

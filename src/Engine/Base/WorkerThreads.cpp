@@ -12,7 +12,9 @@ struct Worker::Job {
 
 Worker::Worker() = default;
 
-Worker::~Worker() { Join(); }
+Worker::~Worker() {
+    Join();
+}
 
 void Worker::Start(std::function<void()> job) {
     if (Joinable())
@@ -35,11 +37,17 @@ void Worker::Detach() {
     m_Job.reset();
 }
 
-bool Worker::Joinable() const { return m_Job != nullptr && m_Job->thread.joinable(); }
+bool Worker::Joinable() const {
+    return m_Job != nullptr && m_Job->thread.joinable();
+}
 
-bool Worker::IsCurrentJob() const { return Joinable() && m_Job->thread.get_id() == std::this_thread::get_id(); }
+bool Worker::IsCurrentJob() const {
+    return Joinable() && m_Job->thread.get_id() == std::this_thread::get_id();
+}
 
-bool Worker::HasThreads() { return true; }
+bool Worker::HasThreads() {
+    return true;
+}
 
 void Worker::RunPendingJobs() {}
 

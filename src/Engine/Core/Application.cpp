@@ -11,7 +11,9 @@
 
 namespace Engine {
 
-std::string Application::Version() { return SPOTLESS_VERSION; }
+std::string Application::Version() {
+    return SPOTLESS_VERSION;
+}
 
 void Application::SetScreenSize(int width, int height) {
     const bool safeAreaWasFull = m_SafeArea.x == 0 && m_SafeArea.y == 0 &&
@@ -44,9 +46,12 @@ Platform Application::ParsePlatform(const std::string& name, bool* ok) {
 
 std::string Application::PlatformName(Platform platform) {
     switch (platform) {
-    case Platform::Desktop: return "desktop";
-    case Platform::Android: return "android";
-    case Platform::IPhone: return "ios";
+    case Platform::Desktop:
+        return "desktop";
+    case Platform::Android:
+        return "android";
+    case Platform::IPhone:
+        return "ios";
     }
     return "desktop";
 }

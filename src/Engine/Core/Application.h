@@ -13,7 +13,9 @@ struct Rect {
     float y = 0;
     float width = 0;
     float height = 0;
-    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 class Application {

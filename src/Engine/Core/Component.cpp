@@ -6,13 +6,21 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return m_Object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_Object->GetTransform();
+}
 
-Runtime& Component::GetRuntime() const { return m_Object->GetRuntime(); }
+Runtime& Component::GetRuntime() const {
+    return m_Object->GetRuntime();
+}
 
-void Component::SetEnabled(bool enabled) { GetRuntime().SetComponentEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    GetRuntime().SetComponentEnabled(*this, enabled);
+}
 
-bool Component::IsActiveAndEnabled() const { return IsLive() && m_Enabled && m_Object->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return IsLive() && m_Enabled && m_Object->ActiveInHierarchy();
+}
 
 TaskHandle Component::StartTask(Task task) {
     if (!IsLive() || !m_Object->ActiveInHierarchy())
@@ -20,6 +28,8 @@ TaskHandle Component::StartTask(Task task) {
     return GetRuntime().Tasks().Start(this, m_Token, std::move(task));
 }
 
-void Component::StopAllTasks() { GetRuntime().Tasks().StopOwnedBy(this); }
+void Component::StopAllTasks() {
+    GetRuntime().Tasks().StopOwnedBy(this);
+}
 
 } // namespace Engine

@@ -7,8 +7,8 @@
 // off and when it is destroyed; destroy runs when it is removed at the end of the frame.
 #pragma once
 
-#include "Engine/Core/Handle.h"
 #include "Engine/Base/Task.h"
+#include "Engine/Core/Handle.h"
 
 #include <memory>
 
@@ -36,10 +36,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return m_Started; }
 
-    template <class T = Component>
-    Handle<T> GetHandle() {
-        return Handle<T>(static_cast<T*>(this), m_Token);
-    }
+    template <class T = Component> Handle<T> GetHandle() { return Handle<T>(static_cast<T*>(this), m_Token); }
     std::shared_ptr<const LiveToken> Token() const { return m_Token; }
 
     TaskHandle StartTask(Task task);

@@ -10,14 +10,13 @@ struct LiveToken {
     bool alive = true;
 };
 
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(T* object, std::shared_ptr<const LiveToken> token) : m_Ptr(object), m_Token(std::move(token)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : m_Ptr(other.Raw()), m_Token(other.Token()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : m_Ptr(other.Raw()), m_Token(other.Token()) {}
 
     // The live test: the object exists and has not been destroyed.
     bool IsLive() const { return m_Ptr != nullptr && m_Token != nullptr && m_Token->alive; }
@@ -44,8 +43,7 @@ private:
 };
 
 // Whether a handle-bearing object (scene object or component) is live; null counts as not live.
-template <class T>
-bool IsLive(const T* object) {
+template <class T> bool IsLive(const T* object) {
     return object != nullptr && object->IsLive();
 }
 

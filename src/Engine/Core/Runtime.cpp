@@ -61,7 +61,9 @@ Runtime& Runtime::Current() {
     return *s_Current;
 }
 
-Runtime* Runtime::TryCurrent() { return s_Current; }
+Runtime* Runtime::TryCurrent() {
+    return s_Current;
+}
 
 std::vector<const Scene*> Runtime::LoadedScenes() const {
     std::vector<const Scene*> scenes{m_Persistent.get()};
@@ -95,7 +97,8 @@ void Runtime::InvokePause(Component& component, bool paused) {
 // ---- Lifecycle -----------------------------------------------------------------------------------
 
 bool Runtime::CanWake(const SceneObject& object) const {
-    return m_WakeSuppressed == 0 && object.IsLive() && object.GetScene().IsRunning() && object.ActiveInHierarchy();
+    return m_WakeSuppressed == 0 && object.IsLive() && object.GetScene().IsRunning() &&
+           object.ActiveInHierarchy();
 }
 
 void Runtime::WakeComponent(Component& component) {
@@ -506,6 +509,8 @@ void Runtime::Quit() {
 
 // Systems may be added from inside another system's hook (a click that instantiates an object whose collider
 // creates the physics world): the hooks walk m_Systems by index, so growing it there is safe.
-void Runtime::AddSystem(std::shared_ptr<IRuntimeSystem> system) { m_Systems.push_back(std::move(system)); }
+void Runtime::AddSystem(std::shared_ptr<IRuntimeSystem> system) {
+    m_Systems.push_back(std::move(system));
+}
 
 } // namespace Engine

@@ -2,13 +2,13 @@
 // One runtime is current per process; hosts and test worlds create it.
 #pragma once
 
-#include "Engine/Core/Application.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/Settings.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/Prefab.h"
 #include "Engine/Core/RuntimeSystem.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneLoad.h"
-#include "Engine/Base/Settings.h"
 #include "Engine/Core/TaskScheduler.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Input.h"
@@ -32,9 +32,9 @@ public:
 };
 
 struct RuntimeOptions {
-    std::shared_ptr<IClock> clock;           // default: the real clock
-    std::filesystem::path dataDir;           // default: AssetPaths::DefaultDataDir()
-    Settings settings;                       // the engine's settings file, already loaded
+    std::shared_ptr<IClock> clock; // default: the real clock
+    std::filesystem::path dataDir; // default: AssetPaths::DefaultDataDir()
+    Settings settings;             // the engine's settings file, already loaded
     bool editor = false;
     bool headless = true;
     // Worker-thread work advances one reported step per frame (a run on a virtual clock: frame N is then
@@ -91,16 +91,14 @@ public:
     void Destroy(Component& component);
 
     // Components on active objects of the loaded scenes (kept-across-loads objects first), depth-first.
-    template <class T>
-    std::vector<T*> FindComponents() const {
+    template <class T> std::vector<T*> FindComponents() const {
         std::vector<T*> found;
         for (const Scene* scene : LoadedScenes())
             for (auto& root : scene->Roots())
                 root->CollectInChildren(found, false);
         return found;
     }
-    template <class T>
-    T* FindComponent() const {
+    template <class T> T* FindComponent() const {
         auto all = FindComponents<T>();
         return all.empty() ? nullptr : all.front();
     }
@@ -124,8 +122,7 @@ public:
     bool IsRenderEnabled() const { return m_RenderEnabled; }
 
     void AddSystem(std::shared_ptr<IRuntimeSystem> system);
-    template <class T>
-    T* GetSystem() const {
+    template <class T> T* GetSystem() const {
         for (auto& s : m_Systems)
             if (auto* t = dynamic_cast<T*>(s.get()))
                 return t;
@@ -133,8 +130,7 @@ public:
     }
     // The system of type T, made and added on the first request (given this runtime when T is made from
     // one). The one way to reach a system that may not be there yet.
-    template <class T>
-    T& EnsureSystem() {
+    template <class T> T& EnsureSystem() {
         if (T* existing = GetSystem<T>())
             return *existing;
         std::shared_ptr<T> system;

@@ -40,8 +40,8 @@ private:
     std::condition_variable m_Changed;
     float m_Fraction = 0;
     bool m_Finished = false;
-    int m_Reports = 0;     // reports made so far
-    int m_Taken = 0;       // reports the main thread has taken; a report beyond these waits
+    int m_Reports = 0; // reports made so far
+    int m_Taken = 0;   // reports the main thread has taken; a report beyond these waits
     bool m_Lockstep = false;
     float m_SeenFraction = 0;
     bool m_SeenFinished = false;

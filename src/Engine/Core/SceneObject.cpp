@@ -17,7 +17,9 @@ SceneObject::~SceneObject() {
         c->m_Token->alive = false;
 }
 
-Runtime& SceneObject::GetRuntime() const { return m_Scene->GetRuntime(); }
+Runtime& SceneObject::GetRuntime() const {
+    return m_Scene->GetRuntime();
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->m_Parent)

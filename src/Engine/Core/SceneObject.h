@@ -57,8 +57,7 @@ public:
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     bool IsAncestorOf(const SceneObject& other) const;
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
@@ -67,16 +66,14 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : m_Components)
             if (c->IsLive())
                 if (auto* t = dynamic_cast<T*>(c.get()))
                     return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& c : m_Components)
             if (c->IsLive())
@@ -85,8 +82,7 @@ public:
         return found;
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy())
             return nullptr;
         if (T* t = GetComponent<T>())
@@ -97,14 +93,12 @@ public:
                     return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
     }
-    template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!IsLive() || (!includeInactive && !ActiveInHierarchy()))
             return;
         for (auto& c : m_Components)

@@ -1,8 +1,8 @@
 // Timed-task scheduling: waits, sub-tasks, stopping and failures.
 #include "Engine/Core/TaskScheduler.h"
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Component.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 
@@ -30,9 +30,12 @@ TaskState::~TaskState() {
         handle.destroy();
 }
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+}
 
-TaskHandle TaskScheduler::Start(const Component* owner, std::shared_ptr<const LiveToken> ownerToken, Task task) {
+TaskHandle TaskScheduler::Start(const Component* owner, std::shared_ptr<const LiveToken> ownerToken,
+                                Task task) {
     return TaskHandle(StartState(owner, std::move(ownerToken), std::move(task)));
 }
 
@@ -136,7 +139,8 @@ void TaskScheduler::StopAll() {
 }
 
 size_t TaskScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(m_Tasks.begin(), m_Tasks.end(), [](auto& s) { return !s->done; }));
+    return static_cast<size_t>(
+        std::count_if(m_Tasks.begin(), m_Tasks.end(), [](auto& s) { return !s->done; }));
 }
 
 bool TaskHandle::IsRunning() const {

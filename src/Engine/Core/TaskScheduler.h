@@ -1,8 +1,8 @@
 // Runs the timed tasks of a runtime: resumes each ready task once per pass of its phase.
 #pragma once
 
-#include "Engine/Core/Handle.h"
 #include "Engine/Base/Task.h"
+#include "Engine/Core/Handle.h"
 
 #include <memory>
 #include <vector>

@@ -40,8 +40,12 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     return glm::vec3(degrees);
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_LocalRotation = FromEuler(degrees); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(m_LocalRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    m_LocalRotation = FromEuler(degrees);
+}
 
 const Transform* Transform::ParentTransform() const {
     const SceneObject* parent = m_Owner.Parent();
@@ -59,7 +63,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* parent = ParentTransform();
@@ -81,8 +87,12 @@ void Transform::SetRotation(const glm::quat& world) {
     m_LocalRotation = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     const Transform* parent = ParentTransform();
@@ -97,7 +107,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return Rotation() * local;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;

@@ -135,8 +135,10 @@ bool Gui::TextField(const Rect& rect, std::string& text, const GuiStyle& style) 
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, bg(style.active));
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(textColour.r, textColour.g, textColour.b, textColour.a));
     bool changed = false;
-    if (std::optional<std::string> entered = gui->PlaceTextField(Rect{bb.Min.x, bb.Min.y, bb.GetWidth(), bb.GetHeight()}, text)) {
-        // The host's keyboard edits the field now: its own editing state here would show (and keep) the old text.
+    if (std::optional<std::string> entered =
+            gui->PlaceTextField(Rect{bb.Min.x, bb.Min.y, bb.GetWidth(), bb.GetHeight()}, text)) {
+        // The host's keyboard edits the field now: its own editing state here would show (and keep) the old
+        // text.
         if (ImGui::GetActiveID() == ImGui::GetID(label.c_str()))
             ImGui::ClearActiveID();
         changed = *entered != text;

@@ -20,7 +20,6 @@ namespace {
 constexpr float FONT_SIZES[] = {16.0f, 32.0f, 64.0f};
 constexpr const char* ROOT_WINDOW = "##GuiRoot";
 
-
 // Indices into io.KeysDown for the keys the text fields use.
 constexpr std::pair<ImGuiKey, Key> KEY_MAP[] = {
     {ImGuiKey_Tab, Key::Tab},

@@ -5,8 +5,8 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/RuntimeSystem.h"
-#include "Engine/Input/Input.h"
 #include "Engine/Gui/GuiSkin.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Render/Texture2D.h"
 
 #include <glm/glm.hpp>

@@ -24,13 +24,15 @@ constexpr double MAX_PIXEL_RATIO = 2.0;
 // A CSS pixel is a phone's density-independent pixel: a 160th of an inch.
 constexpr double CSS_PIXELS_PER_INCH = 160.0;
 
-double PixelRatio() { return std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO); }
+double PixelRatio() {
+    return std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO);
+}
 
 // The canvas's laid-out size in device pixels; false when the page has not laid it out.
 bool CanvasPixels(int& width, int& height) {
     double cssWidth = 0, cssHeight = 0;
-    if (emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth < 1 ||
-        cssHeight < 1)
+    if (emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth < 1 || cssHeight < 1)
         return false;
     width = static_cast<int>(std::lround(cssWidth * PixelRatio()));
     height = static_cast<int>(std::lround(cssHeight * PixelRatio()));
@@ -58,7 +60,9 @@ BrowserHost::BrowserHost(RuntimeOptions runtimeOptions, WindowOptions windowOpti
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
 }
 
-BrowserHost::~BrowserHost() { emscripten_set_visibilitychange_callback(nullptr, false, nullptr); }
+BrowserHost::~BrowserHost() {
+    emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+}
 
 int BrowserHost::OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* host) {
     static_cast<BrowserHost*>(host)->m_Window->SetInBackground(event->hidden != 0);
@@ -68,7 +72,8 @@ int BrowserHost::OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* 
 void BrowserHost::FollowCanvasSize() {
     int width = 0, height = 0;
     // SDL sizes the canvas's drawing buffer only; the page keeps laying it out at its own size.
-    if (CanvasPixels(width, height) && (width != m_Window->DrawableWidth() || height != m_Window->DrawableHeight()))
+    if (CanvasPixels(width, height) &&
+        (width != m_Window->DrawableWidth() || height != m_Window->DrawableHeight()))
         m_Window->Resize(width, height);
 }
 
@@ -105,8 +110,11 @@ void BrowserHost::ShareTextFields() {
     const Input& input = GetRuntime().GetInput();
     nlohmann::json fields = nlohmann::json::array();
     for (const TextFieldPlace& field : input.TextFields())
-        fields.push_back({{"x", field.position.x}, {"y", field.position.y}, {"width", field.size.x},
-                          {"height", field.size.y}, {"text", field.text}});
+        fields.push_back({{"x", field.position.x},
+                          {"y", field.position.y},
+                          {"width", field.size.x},
+                          {"height", field.size.y},
+                          {"text", field.text}});
     std::string shared = fields.dump();
     if (input.TextFieldLayout() == m_SharedLayout && shared == m_SharedFields)
         return;

@@ -32,8 +32,9 @@ FrameStats::Summary FrameStats::Summarise() const {
 std::string FrameStats::Line() const {
     const Summary s = Summarise();
     char line[160];
-    std::snprintf(line, sizeof line, "frame stats: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms, %.1f fps",
-                  s.frames, s.p50Ms, s.p95Ms, s.maxMs, s.framesPerSecond);
+    std::snprintf(line, sizeof line,
+                  "frame stats: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms, %.1f fps", s.frames,
+                  s.p50Ms, s.p95Ms, s.maxMs, s.framesPerSecond);
     return line;
 }
 

@@ -12,6 +12,8 @@ EM_JS(void, BrowserVibrate, (int milliseconds), {
 
 namespace Engine {
 
-void Haptics::PlatformVibrate(int milliseconds) { BrowserVibrate(milliseconds); }
+void Haptics::PlatformVibrate(int milliseconds) {
+    BrowserVibrate(milliseconds);
+}
 
 } // namespace Engine

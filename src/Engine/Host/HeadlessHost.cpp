@@ -12,7 +12,9 @@ HeadlessHost::HeadlessHost(RuntimeOptions options, double frameSeconds) : m_Fram
     m_Runtime = std::make_unique<Runtime>(std::move(options));
 }
 
-void HeadlessHost::At(int frame, std::function<void(Input&)> action) { m_Script.emplace(frame, std::move(action)); }
+void HeadlessHost::At(int frame, std::function<void(Input&)> action) {
+    m_Script.emplace(frame, std::move(action));
+}
 
 void HeadlessHost::Step() {
     if (m_Runtime->App().QuitRequested())

@@ -19,10 +19,13 @@ constexpr double MAX_DPI = 1000;
 HostSettings HostSettings::Read(const Settings& settings) {
     HostSettings out;
     const std::string file = settings.File().string();
-    out.window.width = settings.Integer("window.width", out.window.width, MIN_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
-    out.window.height = settings.Integer("window.height", out.window.height, MIN_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
+    out.window.width =
+        settings.Integer("window.width", out.window.width, MIN_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
+    out.window.height =
+        settings.Integer("window.height", out.window.height, MIN_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
     out.window.frameCap = settings.Integer("window.frameCap", out.window.frameCap, 1, MAX_FRAME_CAP);
-    out.window.msaaSamples = settings.Integer("window.msaaSamples", out.window.msaaSamples, 0, MAX_MSAA_SAMPLES);
+    out.window.msaaSamples =
+        settings.Integer("window.msaaSamples", out.window.msaaSamples, 0, MAX_MSAA_SAMPLES);
     // Samples only for the anti-aliasing that uses them: the others draw the scene without.
     if (RenderQuality::Read(settings).antiAliasing != AntiAliasing::Msaa)
         out.window.msaaSamples = 0;

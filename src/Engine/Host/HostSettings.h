@@ -1,8 +1,8 @@
 // The engine's own settings, read from the settings file (each overridable from the environment).
 #pragma once
 
-#include "Engine/Core/Application.h"
 #include "Engine/Base/Settings.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Host/WindowHost.h"
 
 #include <string>

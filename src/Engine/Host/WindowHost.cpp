@@ -35,8 +35,8 @@ bool OpenWindow(const WindowOptions& options, int samples, SDL_Window** window, 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    *window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    *window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (*window == nullptr)
         return false;
     *context = SDL_GL_CreateContext(*window);
@@ -61,23 +61,39 @@ std::string WriteFile(const std::filesystem::path& file, const std::string& byte
 
 std::optional<Key> MapKey(SDL_Keycode code) {
     switch (code) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_ESCAPE:
+        return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_a: return Key::A;
-    case SDLK_c: return Key::C;
-    case SDLK_v: return Key::V;
-    case SDLK_x: return Key::X;
-    case SDLK_z: return Key::Z;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_c:
+        return Key::C;
+    case SDLK_v:
+        return Key::V;
+    case SDLK_x:
+        return Key::X;
+    case SDLK_z:
+        return Key::Z;
+    default:
+        return std::nullopt;
     }
 }
 } // namespace
@@ -118,9 +134,11 @@ WindowHost::WindowHost(RuntimeOptions runtimeOptions, WindowOptions windowOption
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0)
         m_Runtime->App().SetDpi(dpi);
-    Log(std::string("Window ") + std::to_string(m_DrawableWidth) + "x" + std::to_string(m_DrawableHeight) + ", " +
-        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", MSAA " + std::to_string(m_Samples));
-    m_LastPresent = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    Log(std::string("Window ") + std::to_string(m_DrawableWidth) + "x" + std::to_string(m_DrawableHeight) +
+        ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", MSAA " +
+        std::to_string(m_Samples));
+    m_LastPresent =
+        static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 WindowHost::~WindowHost() {
@@ -140,9 +158,13 @@ void WindowHost::PumpEvents() {
     const float height = static_cast<float>(m_DrawableHeight);
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
-    const float sx = windowWidth > 0 ? static_cast<float>(m_DrawableWidth) / static_cast<float>(windowWidth) : 1;
-    const float sy = windowHeight > 0 ? static_cast<float>(m_DrawableHeight) / static_cast<float>(windowHeight) : 1;
-    auto mouse = [&](int x, int y) { return glm::vec2(static_cast<float>(x) * sx, height - static_cast<float>(y) * sy); };
+    const float sx =
+        windowWidth > 0 ? static_cast<float>(m_DrawableWidth) / static_cast<float>(windowWidth) : 1;
+    const float sy =
+        windowHeight > 0 ? static_cast<float>(m_DrawableHeight) / static_cast<float>(windowHeight) : 1;
+    auto mouse = [&](int x, int y) {
+        return glm::vec2(static_cast<float>(x) * sx, height - static_cast<float>(y) * sy);
+    };
     auto finger = [&](float x, float y) {
         return glm::vec2(x * static_cast<float>(m_DrawableWidth), height - y * height);
     };
@@ -150,8 +172,12 @@ void WindowHost::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: m_Runtime->Quit(); break;
-        case SDL_MOUSEMOTION: input.MovePointer(mouse(event.motion.x, event.motion.y)); break;
+        case SDL_QUIT:
+            m_Runtime->Quit();
+            break;
+        case SDL_MOUSEMOTION:
+            input.MovePointer(mouse(event.motion.x, event.motion.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT)
                 input.PressPointer(mouse(event.button.x, event.button.y));
@@ -160,9 +186,15 @@ void WindowHost::PumpEvents() {
             if (event.button.button == SDL_BUTTON_LEFT)
                 input.ReleasePointer(mouse(event.button.x, event.button.y));
             break;
-        case SDL_FINGERDOWN: input.PressPointer(finger(event.tfinger.x, event.tfinger.y)); break;
-        case SDL_FINGERMOTION: input.MovePointer(finger(event.tfinger.x, event.tfinger.y)); break;
-        case SDL_FINGERUP: input.ReleasePointer(finger(event.tfinger.x, event.tfinger.y)); break;
+        case SDL_FINGERDOWN:
+            input.PressPointer(finger(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            input.MovePointer(finger(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            input.ReleasePointer(finger(event.tfinger.x, event.tfinger.y));
+            break;
         case SDL_KEYDOWN:
             if (auto key = MapKey(event.key.keysym.sym))
                 input.PressKey(*key);
@@ -171,7 +203,9 @@ void WindowHost::PumpEvents() {
             if (auto key = MapKey(event.key.keysym.sym))
                 input.ReleaseKey(*key);
             break;
-        case SDL_TEXTINPUT: input.EnterText(event.text.text); break;
+        case SDL_TEXTINPUT:
+            input.EnterText(event.text.text);
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -188,10 +222,12 @@ void WindowHost::PumpEvents() {
                 SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
                 m_Runtime->App().SetScreenSize(m_DrawableWidth, m_DrawableHeight);
                 break;
-            default: break;
+            default:
+                break;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -219,7 +255,8 @@ bool WindowHost::Step() {
     if (m_VirtualClock)
         m_VirtualClock->Advance(m_Options.frameSeconds);
 
-    const bool draw = (!m_Options.renderOnlyCaptures || !m_ScreenshotFile.empty()) && !std::exchange(m_SkipDraw, false);
+    const bool draw =
+        (!m_Options.renderOnlyCaptures || !m_ScreenshotFile.empty()) && !std::exchange(m_SkipDraw, false);
     m_Runtime->SetRenderEnabled(draw);
     if (draw) {
         glViewport(0, 0, m_DrawableWidth, m_DrawableHeight);

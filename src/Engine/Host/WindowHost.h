@@ -22,7 +22,7 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     GlContextKind context = GlContextKind::Gl33Core;
-    int frameCap = 60;  // frames per second; 0 for none
+    int frameCap = 60;   // frames per second; 0 for none
     int msaaSamples = 4; // 0 for none; dropped when the context does not offer it
     std::string title = "Spotless";
     // Drive the runtime from a virtual clock with a fixed frame time (autoplay, screenshots, tests).

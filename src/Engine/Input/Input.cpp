@@ -31,7 +31,9 @@ void Input::PressKey(Key key) {
     m_KeysHeld.insert(key);
 }
 
-void Input::ReleaseKey(Key key) { m_KeysHeld.erase(key); }
+void Input::ReleaseKey(Key key) {
+    m_KeysHeld.erase(key);
+}
 
 void Input::EndFrame() {
     if (m_CaptureEnding && !m_Held) {

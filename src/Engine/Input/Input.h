@@ -45,8 +45,8 @@ public:
     // Called by the runtime after each frame: clears what happened "this frame".
     void EndFrame();
 
-    // ---- Text fields, for a host with a keyboard of its own (a phone's, through a browser page's input) ----
-    // The GUI's text fields of its last pass, in drawing order.
+    // ---- Text fields, for a host with a keyboard of its own (a phone's, through a browser page's input)
+    // ---- The GUI's text fields of its last pass, in drawing order.
     const std::vector<TextFieldPlace>& TextFields() const { return m_Fields; }
     // Grows whenever the fields' number or places change, so that an edit made for one layout of fields
     // never lands in another.

@@ -65,7 +65,8 @@ public:
 };
 } // namespace
 
-std::optional<CollisionMesh::Hit> CollisionMesh::Raycast(glm::vec3 origin, glm::vec3 direction, float length) const {
+std::optional<CollisionMesh::Hit> CollisionMesh::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                         float length) const {
     if (Empty())
         return std::nullopt;
     const btVector3 from(origin.x, origin.y, origin.z);

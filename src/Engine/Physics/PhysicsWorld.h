@@ -24,7 +24,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-
     // Longest ray cast; longer (or infinite) distances are cut to it so Bullet's arithmetic stays finite.
     static constexpr float MAX_RAY_DISTANCE = 1.0e6f;
 

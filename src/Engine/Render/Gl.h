@@ -5,13 +5,17 @@
 #if __has_include(<epoxy/gl.h>)
 #include <epoxy/gl.h>
 namespace Engine {
-inline bool GlIsDesktop() { return epoxy_is_desktop_gl(); }
+inline bool GlIsDesktop() {
+    return epoxy_is_desktop_gl();
+}
 } // namespace Engine
 #else
 #include <GLES3/gl3.h>
 // Desktop GL only: named so that shared code compiles; it checks GlIsDesktop() before using it.
 #define GL_MULTISAMPLE 0x809D
 namespace Engine {
-inline bool GlIsDesktop() { return false; }
+inline bool GlIsDesktop() {
+    return false;
+}
 } // namespace Engine
 #endif

@@ -35,11 +35,13 @@ public:
     static constexpr const char* CUTOFF = "_cutoff"; // float 0..1: dissolve, 0 hidden, 1 whole
     // vector: texture tiling xy and offset zw; kept for writers, no built-in shader samples a texture
     static constexpr const char* BASE_MAP_ST = "_Base Map_ST";
-    static constexpr const char* DIRT_COLOR = "_DirtColor";   // vector, RGBA: the grime shader's dirt
-    static constexpr const char* NOISE_SCALE = "_NoiseScale"; // float: grime noise cells per world unit
+    static constexpr const char* DIRT_COLOR = "_DirtColor";     // vector, RGBA: the grime shader's dirt
+    static constexpr const char* NOISE_SCALE = "_NoiseScale";   // float: grime noise cells per world unit
     static constexpr const char* SCROLL_SPEED = "_ScrollSpeed"; // float: the water's bands, units per second
-    static constexpr const char* GLOW = "_Glow"; // float 0..1: the grime shader's dirt lit up towards a bright glow
-    static constexpr const char* WASH = "_Wash"; // float 0..1: the share of the dirt the grime shader draws washed off
+    static constexpr const char* GLOW =
+        "_Glow"; // float 0..1: the grime shader's dirt lit up towards a bright glow
+    static constexpr const char* WASH =
+        "_Wash"; // float 0..1: the share of the dirt the grime shader draws washed off
 
     // The grime shader's dirt when a material sets no "_DirtColor".
     static inline const glm::vec4 DEFAULT_DIRT_COLOR{0.36f, 0.25f, 0.13f, 1};

@@ -147,8 +147,9 @@ IndexRanges Mesh::TakeColorUpload() {
 
 void Mesh::SetPointTree(std::shared_ptr<const PointBlockTree> tree) {
     if (tree != nullptr && tree->PointCount() != m_Positions.size())
-        throw std::invalid_argument("mesh " + m_Name + ": a point tree over " + std::to_string(tree->PointCount()) +
-                                    " points for " + std::to_string(m_Positions.size()) + " vertices");
+        throw std::invalid_argument("mesh " + m_Name + ": a point tree over " +
+                                    std::to_string(tree->PointCount()) + " points for " +
+                                    std::to_string(m_Positions.size()) + " vertices");
     m_PointTree = std::move(tree);
 }
 

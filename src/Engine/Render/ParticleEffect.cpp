@@ -2,10 +2,10 @@
 #include "Engine/Render/ParticleEffect.h"
 
 #include "Engine/Base/Random.h"
+#include "Engine/Base/UniformDraw.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Base/UniformDraw.h"
 
 #include <algorithm>
 #include <cmath>

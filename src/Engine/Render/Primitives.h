@@ -19,8 +19,8 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     // An open round tube along +Z from 0 to `length`, its radius going from `startRadius` to `endRadius`
     // (the sides only, facing outwards).
-    static std::shared_ptr<Mesh> TaperedTube(float startRadius, float endRadius, float length, int segments = 16,
-                                             int rows = 8);
+    static std::shared_ptr<Mesh> TaperedTube(float startRadius, float endRadius, float length,
+                                             int segments = 16, int rows = 8);
     // A large ground plane in one colour at height y.
     static std::shared_ptr<Mesh> Ground(const glm::vec4& color, float size = 200, float y = 0);
 };

@@ -3,8 +3,8 @@
 #include "Engine/Render/Renderer.h"
 
 #include "Engine/Base/Logger.h"
-#include "Engine/Core/Runtime.h"
 #include "Engine/Base/Settings.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Gl.h"
@@ -186,8 +186,9 @@ void Renderer::Render(Runtime& runtime) {
 
 float Renderer::AdaptScale(double frameSeconds) {
     constexpr double SMOOTHING = 0.1; // the share of a new frame in the smoothed time
-    m_SmoothedFrameSeconds = m_FramesAtScale == 0 ? frameSeconds
-                                                  : m_SmoothedFrameSeconds + (frameSeconds - m_SmoothedFrameSeconds) * SMOOTHING;
+    m_SmoothedFrameSeconds =
+        m_FramesAtScale == 0 ? frameSeconds
+                             : m_SmoothedFrameSeconds + (frameSeconds - m_SmoothedFrameSeconds) * SMOOTHING;
     if (++m_FramesAtScale < SCALE_SETTLE_FRAMES)
         return m_Scale;
     float next = m_Scale;

@@ -58,7 +58,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-
     void Render(Runtime& runtime) override;
 
     LightSettings& Lighting() { return m_Light; }
@@ -70,7 +69,8 @@ public:
     void SetQuality(const RenderQuality& quality) { m_Quality = quality; }
 
     // The adaptive scale's steps: down by SCALE_STEP while the smoothed frame time is above SLOW_SECONDS,
-    // up while it is below FAST_SECONDS, at most once every SCALE_SETTLE_FRAMES frames, within [MIN_SCALE, 1].
+    // up while it is below FAST_SECONDS, at most once every SCALE_SETTLE_FRAMES frames, within [MIN_SCALE,
+    // 1].
     static constexpr float MIN_SCALE = 0.5f;
     static constexpr float SCALE_STEP = 0.125f;
     static constexpr double SLOW_SECONDS = 0.036;

@@ -5,7 +5,6 @@
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 
-
 #include <vector>
 
 namespace Engine {

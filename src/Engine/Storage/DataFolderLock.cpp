@@ -9,7 +9,8 @@
 
 namespace Engine {
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder, std::string* error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder,
+                                                     std::string* error) {
     const std::filesystem::path file = folder / FILE_NAME;
     // Not inherited by a process the game starts, which would hold the folder after the game ended.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
@@ -20,13 +21,16 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         ::close(fd);
-        *error = reason == EWOULDBLOCK ? "it is in use by another game (which holds " + file.string() + ")"
-                                       : "its lock " + file.string() + " cannot be taken: " + std::strerror(reason);
+        *error = reason == EWOULDBLOCK
+                     ? "it is in use by another game (which holds " + file.string() + ")"
+                     : "its lock " + file.string() + " cannot be taken: " + std::strerror(reason);
         return nullptr;
     }
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 
-DataFolderLock::~DataFolderLock() { ::close(m_Fd); }
+DataFolderLock::~DataFolderLock() {
+    ::close(m_Fd);
+}
 
 } // namespace Engine

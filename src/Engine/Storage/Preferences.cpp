@@ -58,8 +58,15 @@ Attempt Damage(std::string reason) {
 // A failure that says nothing about the file itself: another process, memory, the disk, permissions.
 bool IsTransient(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_IOERR: case SQLITE_CANTOPEN:
-    case SQLITE_PERM: case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_INTERRUPT:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
         return true;
     default:
         return false;
@@ -104,7 +111,8 @@ Attempt UseJournal(sqlite3* db) {
             return FromRc(db, rc, "setting the journal mode");
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
         if (!mode || std::string_view(mode) != wanted)
-            LogWarning(fmt::format("Preferences: {} journal not available, using '{}'", wanted, mode ? mode : "?"));
+            LogWarning(
+                fmt::format("Preferences: {} journal not available, using '{}'", wanted, mode ? mode : "?"));
     }
     if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return FromRc(db, rc, "setting synchronous mode");
@@ -311,7 +319,8 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& data
     }
     const fs::path path = dataDir / FILE_NAME;
     if (Exists(path) && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
-        LogError(fmt::format("Preferences: {} is empty (0 bytes, cut short?): starting a fresh store", path.string()));
+        LogError(fmt::format("Preferences: {} is empty (0 bytes, cut short?): starting a fresh store",
+                             path.string()));
     std::optional<fs::path> kept;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
@@ -370,9 +379,11 @@ std::optional<std::pair<std::string, Preferences::Value>> Preferences::ReadRow(s
             return std::nullopt;
         return std::pair{std::move(key), Value(std::in_place_index<0>, static_cast<int>(v))};
     }
-    if (kind == static_cast<int>(Kind::Float) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
+    if (kind == static_cast<int>(Kind::Float) &&
+        (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
         if (type == SQLITE_NULL)
-            return std::pair{std::move(key), Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN())};
+            return std::pair{std::move(key),
+                             Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN())};
         // A double past the float range has no float value (the conversion would be undefined).
         const double v = sqlite3_column_double(s, 2);
         if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
@@ -420,10 +431,11 @@ void Preferences::Recover(const std::filesystem::path& kept) {
         return;
     }
     Save();
-    const std::string lost = total && *total >= recovered ? std::to_string(*total - recovered)
-                                                          : fmt::format("{} and an unknown number", unreadable);
-    LogWarning(fmt::format("Preferences: recovered {} entries from {} into the fresh store; {} lost", recovered,
-                           kept.string(), lost));
+    const std::string lost = total && *total >= recovered
+                                 ? std::to_string(*total - recovered)
+                                 : fmt::format("{} and an unknown number", unreadable);
+    LogWarning(fmt::format("Preferences: recovered {} entries from {} into the fresh store; {} lost",
+                           recovered, kept.string(), lost));
 }
 
 bool Preferences::LoadAll(std::string* error, int* skippedRows) {

@@ -87,9 +87,9 @@ void Canvas::DrawAll(Runtime& runtime, ImDrawList& list, GuiSystem& gui) {
             if (placement.alpha <= 0.0f)
                 return;
             if (placement.clipped) // ImGui's clip rectangles have their origin at the top left
-                list.PushClipRect(ImVec2(placement.clip.x, screenHeight - placement.clip.y - placement.clip.height),
-                                  ImVec2(placement.clip.x + placement.clip.width, screenHeight - placement.clip.y),
-                                  true);
+                list.PushClipRect(
+                    ImVec2(placement.clip.x, screenHeight - placement.clip.y - placement.clip.height),
+                    ImVec2(placement.clip.x + placement.clip.width, screenHeight - placement.clip.y), true);
             for (const auto& component : object.Components())
                 if (auto* graphic = dynamic_cast<UIGraphic*>(component.get()))
                     if (graphic->IsLive() && graphic->IsActiveAndEnabled())

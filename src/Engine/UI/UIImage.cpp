@@ -24,11 +24,13 @@ void UIImage::Draw(ImDrawList& list, const UIDrawContext& context) {
     const float rounding = std::min(m_CornerRadius * context.placement.scale.y, (max.y - min.y) / 2);
     Texture2D* texture = m_Texture ? m_Texture.get() : context.gui.WhiteTexture().get();
     if (m_ShadowColor.a > 0.0f) {
-        const ImVec2 shift(m_ShadowOffset.x * context.placement.scale.x, -m_ShadowOffset.y * context.placement.scale.y);
+        const ImVec2 shift(m_ShadowOffset.x * context.placement.scale.x,
+                           -m_ShadowOffset.y * context.placement.scale.y);
         glm::vec4 shadow = m_ShadowColor;
         shadow.a *= colour.a;
-        list.AddImageRounded(texture, ImVec2(min.x + shift.x, min.y + shift.y), ImVec2(max.x + shift.x, max.y + shift.y),
-                             ImVec2(0, 0), ImVec2(m_Fill, 1), PackColor(shadow), rounding);
+        list.AddImageRounded(texture, ImVec2(min.x + shift.x, min.y + shift.y),
+                             ImVec2(max.x + shift.x, max.y + shift.y), ImVec2(0, 0), ImVec2(m_Fill, 1),
+                             PackColor(shadow), rounding);
     }
     list.AddImageRounded(texture, min, max, ImVec2(0, 0), ImVec2(m_Fill, 1), PackColor(colour), rounding);
 }

@@ -10,9 +10,13 @@
 
 namespace Tavo {
 
-void AdsController::LocateController() { Controllers::Add(this); }
+void AdsController::LocateController() {
+    Controllers::Add(this);
+}
 
-bool AdsController::IsActive() { return Object().ActiveSelf(); }
+bool AdsController::IsActive() {
+    return Object().ActiveSelf();
+}
 
 void AdsController::BehaviourAwake() {
     m_Service = Controllers::Get<ServicesController>();

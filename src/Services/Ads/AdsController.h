@@ -2,8 +2,8 @@
 // asked for every real second.
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Base/Task.h"
+#include "Engine/Core/Component.h"
 #include "Framework/Game.h"
 #include "Framework/IController.h"
 #include "Framework/IEventAwake.h"

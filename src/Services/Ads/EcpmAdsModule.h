@@ -2,9 +2,9 @@
 // eCPM mode loads the waterfall one provider after another and shows the best loaded one.
 #pragma once
 
+#include "Engine/Base/Task.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Task.h"
 #include "Services/Ads/IAdsService.h"
 
 #include <map>

@@ -1,8 +1,8 @@
 // The A/B test module.
 #include "Services/Analytics/AnalyticABTestModule.h"
 
-#include "Engine/Core/Application.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/Runtime.h"
 #include "Services/Storage/IDataService.h"
 #include "Utils/MathHelper.h"
@@ -82,7 +82,8 @@ bool AnalyticABTestModule::CheckConfig(const ABTestConfig& config,
     }
     // A forced variant must name one of the variants, or the report and the stored value would
     // point outside the list.
-    if (config.IsForceValue && (config.ForceValue < 0 || static_cast<size_t>(config.ForceValue) >= names.size()))
+    if (config.IsForceValue &&
+        (config.ForceValue < 0 || static_cast<size_t>(config.ForceValue) >= names.size()))
         fault("Force value is out of range:" + key);
     return valid;
 }

@@ -31,7 +31,8 @@ public:
     // The rules one test's configuration must follow on its own (a key, distinct non-blank variant
     // names, one weight of at least 0 per variant and a positive sum, a forced variant in the list);
     // each fault goes to `report`. True when there is none.
-    static bool CheckConfig(const ABTestConfig& config, const std::function<void(const std::string&)>& report);
+    static bool CheckConfig(const ABTestConfig& config,
+                            const std::function<void(const std::string&)>& report);
 
 private:
     // Logs every fault of the configuration; true when there is none.

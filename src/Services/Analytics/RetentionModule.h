@@ -2,9 +2,9 @@
 // different dates the game was played, and which day since the first run it is.
 #pragma once
 
-#include "Services/Storage/IDataService.h"
 #include "Services/Online/DateTime.h"
 #include "Services/Online/ITimeServer.h"
+#include "Services/Storage/IDataService.h"
 
 #include <cstdint>
 #include <optional>

@@ -37,7 +37,8 @@ public:
         if (!result)
             Engine::LogWarning("JSON text does not fit the requested type: " + error);
         else if (!skipped.empty())
-            Engine::LogWarning("JSON members that do not fit their type keep their defaults: " + JoinPaths(skipped));
+            Engine::LogWarning("JSON members that do not fit their type keep their defaults: " +
+                               JoinPaths(skipped));
         return result;
     }
 

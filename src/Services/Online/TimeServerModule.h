@@ -1,9 +1,9 @@
 // Asks an HTTP endpoint for the current time (seconds since 1970 UTC as the whole body) and holds it.
 #pragma once
 
+#include "Engine/Base/Task.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Task.h"
 #include "Services/Online/ITimeServer.h"
 
 #include <cstdint>

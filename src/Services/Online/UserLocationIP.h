@@ -1,9 +1,9 @@
 // IP location over an HTTP JSON endpoint, with the built-in table of regions and the GDPR test.
 #pragma once
 
+#include "Engine/Base/Task.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Base/Task.h"
 #include "Services/Online/CountryInfoIP.h"
 #include "Services/Online/IUserLocation.h"
 

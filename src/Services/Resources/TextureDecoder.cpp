@@ -12,10 +12,10 @@
 namespace Tavo {
 
 std::shared_ptr<Engine::Texture2D> TextureDecoder::Decode(std::span<const std::uint8_t> bytes,
-                                                         std::string_view source) {
+                                                          std::string_view source) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
-        Engine::LogWarning("Image " + std::string(source) + " could not be decoded: " +
-                           (bytes.empty() ? "no bytes" : "too large"));
+        Engine::LogWarning("Image " + std::string(source) +
+                           " could not be decoded: " + (bytes.empty() ? "no bytes" : "too large"));
         return nullptr;
     }
     int width = 0;
@@ -25,8 +25,8 @@ std::shared_ptr<Engine::Texture2D> TextureDecoder::Decode(std::span<const std::u
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (pixels == nullptr) {
         const char* reason = stbi_failure_reason();
-        Engine::LogWarning("Image " + std::string(source) + " could not be decoded: " +
-                           (reason != nullptr ? reason : "unknown"));
+        Engine::LogWarning("Image " + std::string(source) +
+                           " could not be decoded: " + (reason != nullptr ? reason : "unknown"));
         return nullptr;
     }
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;

@@ -14,7 +14,8 @@ class TextureDecoder {
 public:
     // Nothing, and a warning naming `source` (where the bytes came from) with the decoder's reason, when the
     // bytes are not an image it reads.
-    static std::shared_ptr<Engine::Texture2D> Decode(std::span<const std::uint8_t> bytes, std::string_view source);
+    static std::shared_ptr<Engine::Texture2D> Decode(std::span<const std::uint8_t> bytes,
+                                                     std::string_view source);
 };
 
 } // namespace Tavo

@@ -3,9 +3,9 @@
 // submitted.
 #pragma once
 
-#include "Services/Storage/IDataService.h"
 #include "Services/Scores/ILeaderBoardService.h"
 #include "Services/Scores/IScoreService.h"
+#include "Services/Storage/IDataService.h"
 
 namespace Tavo {
 

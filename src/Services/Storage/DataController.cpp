@@ -1,17 +1,16 @@
 // The player data controller.
 #include "Services/Storage/DataController.h"
 
-#include "Engine/Core/Application.h"
 #include "Engine/Base/ConfigFile.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/SceneObject.h"
 #include "Framework/Controllers.h"
 #include "Framework/EventController.h"
 #include "Framework/EventList.h"
 #include "Framework/Pool.h"
-#include "Services/Storage/IDataService.h"
 #include "Services/ServicesController.h"
-
+#include "Services/Storage/IDataService.h"
 
 namespace Tavo {
 
@@ -19,9 +18,13 @@ std::shared_ptr<GameConfig> DataController::LoadGameConfig(const std::filesystem
     return std::make_shared<GameConfig>(Engine::ConfigFile::LoadRecord<GameConfig>(file));
 }
 
-void DataController::LocateController() { Controllers::Add(this); }
+void DataController::LocateController() {
+    Controllers::Add(this);
+}
 
-bool DataController::IsActive() { return Object().ActiveSelf(); }
+bool DataController::IsActive() {
+    return Object().ActiveSelf();
+}
 
 void DataController::OnEventRaise(std::string_view gameEvent, EventParam param) {
     (void)param;
@@ -46,7 +49,9 @@ void DataController::BehaviourPauseApp(bool isPause) {
         SavePlayerData();
 }
 
-void DataController::BehaviourQuitApp() { SavePlayerData(); }
+void DataController::BehaviourQuitApp() {
+    SavePlayerData();
+}
 
 void DataController::LoadPlayerData() {
     if (m_ServicesController == nullptr) {

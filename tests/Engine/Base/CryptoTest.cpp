@@ -251,7 +251,7 @@ TEST(Crypto, Base64RejectsInvalidInput) {
         "Zm9-",                  // URL-safe alphabet is not standard Base64
         "Zm9_",                  //
         "Zm9v\vYmFy",            // whitespace beyond spaces, tabs and line breaks
-        "Zm9\nv\nY",              // still a length not a multiple of 4 once the breaks are dropped
+        "Zm9\nv\nY",             // still a length not a multiple of 4 once the breaks are dropped
         "Zm9.",                  // not in the alphabet
         "Zm9*",                  //
         std::string("Zm\0v", 4), // NUL byte

@@ -167,7 +167,8 @@ TEST(Json, WrongTypesAreErrorsNamingTheMember) {
 }
 
 TEST(Json, IntegersOutsideTheirMembersRangeAreErrorsNotCutToFit) {
-    for (const char* text : {R"({"zLevel":4294967297})", R"({"zLevel":-2147483649})", R"({"zLevel":18446744073709551615})"}) {
+    for (const char* text :
+         {R"({"zLevel":4294967297})", R"({"zLevel":-2147483649})", R"({"zLevel":18446744073709551615})"}) {
         std::string error;
         EXPECT_FALSE(FromJsonText<Game>(text, &error).has_value()) << text;
         EXPECT_EQ(error, "zLevel: number out of range") << text;
@@ -184,19 +185,30 @@ TEST(Json, ByMemberReadingKeepsTheMembersThatFit) {
     };
     const Case cases[] = {
         {R"({"zLevel":"5","name":"n"})", R"({"zLevel":5,"name":"n")", {}},
-        {R"({"zLevel":7.0,"isDebugReset":1,"name":12})", R"({"zLevel":7,"name":"12","isDebugReset":true)", {}},
+        {R"({"zLevel":7.0,"isDebugReset":1,"name":12})",
+         R"({"zLevel":7,"name":"12","isDebugReset":true)",
+         {}},
         {R"({"zLevel":null,"name":"kept"})", R"({"zLevel":1,"name":"kept")", {"zLevel"}},
-        {R"({"zLevel":1.5,"isDebugReset":2,"volume":"0.25"})", R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.25)", {"zLevel", "isDebugReset"}},
-        {R"({"zLevel":4294967297,"mode":"2"})", R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.5,"ratio":0.25,"mode":2)", {"zLevel"}},
-        {R"({"zLevel":"5x","isDebugReset":"true","volume":1e300})", R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.5)", {"zLevel", "isDebugReset", "volume"}},
-        {R"({"best":{"id":3,"count":"x"},"scores":[1,"x"],"items":{}})", R"("best":{"id":"3","count":1},"items":[])", {"scores", "best.count", "items"}},
+        {R"({"zLevel":1.5,"isDebugReset":2,"volume":"0.25"})",
+         R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.25)",
+         {"zLevel", "isDebugReset"}},
+        {R"({"zLevel":4294967297,"mode":"2"})",
+         R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.5,"ratio":0.25,"mode":2)",
+         {"zLevel"}},
+        {R"({"zLevel":"5x","isDebugReset":"true","volume":1e300})",
+         R"({"zLevel":1,"name":"player","isDebugReset":false,"volume":0.5)",
+         {"zLevel", "isDebugReset", "volume"}},
+        {R"({"best":{"id":3,"count":"x"},"scores":[1,"x"],"items":{}})",
+         R"("best":{"id":"3","count":1},"items":[])",
+         {"scores", "best.count", "items"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> skipped;
         std::string error;
         const auto game = Engine::FromJsonTextByMember<Game>(c.text, &error, &skipped);
         ASSERT_TRUE(game.has_value()) << c.text << ": " << error;
-        EXPECT_NE(ToJsonText(*game).find(c.expected), std::string::npos) << c.text << " -> " << ToJsonText(*game);
+        EXPECT_NE(ToJsonText(*game).find(c.expected), std::string::npos)
+            << c.text << " -> " << ToJsonText(*game);
         EXPECT_EQ(skipped, c.skipped) << c.text;
     }
     // Still nothing for what is not a record at all; other types are read whole.
@@ -224,9 +236,9 @@ TEST(Json, NestingDeeperThanTheCapIsRefusedByEveryReader) {
 // A conversion out of range would be undefined (a double into an int, a float or an enumeration) or
 // would cut the value (64 bits into 32): refused, naming the member.
 TEST(Json, NumbersThatDoNotFitTheirMemberAreRefused) {
-    for (const char* text : {R"({"zLevel":1e12})", R"({"zLevel":4294967296})", R"({"zLevel":-1e300})",
-                             R"({"volume":1e300})", R"({"mode":8.9e55})", R"({"scores":[1,1e12]})",
-                             R"({"best":{"count":2147483648}})"}) {
+    for (const char* text :
+         {R"({"zLevel":1e12})", R"({"zLevel":4294967296})", R"({"zLevel":-1e300})", R"({"volume":1e300})",
+          R"({"mode":8.9e55})", R"({"scores":[1,1e12]})", R"({"best":{"count":2147483648}})"}) {
         std::string error;
         EXPECT_FALSE(FromJsonText<Game>(text, &error).has_value()) << text;
         EXPECT_NE(error.find("number out of range"), std::string::npos) << text << " -> " << error;

@@ -16,7 +16,8 @@ Engine::Settings Sample() {
 }
 
 TEST(SettingsTest, EnvironmentNames) {
-    EXPECT_EQ(Engine::Settings::EnvironmentName("http.connectTimeoutSeconds"), "SPOTLESS_HTTP_CONNECT_TIMEOUT_SECONDS");
+    EXPECT_EQ(Engine::Settings::EnvironmentName("http.connectTimeoutSeconds"),
+              "SPOTLESS_HTTP_CONNECT_TIMEOUT_SECONDS");
     EXPECT_EQ(Engine::Settings::EnvironmentName("secureStore.salt"), "SPOTLESS_SECURE_STORE_SALT");
     EXPECT_EQ(Engine::Settings::EnvironmentName("dataDir"), "SPOTLESS_DATA_DIR");
 }
@@ -48,8 +49,9 @@ TEST(SettingsTest, WrongTypesAndMissingRequiredFieldsNameTheFileAndField) {
 
 // Wider than an int (a seed, a Unix time): whole, in range, and an environment value refused by name.
 TEST(SettingsTest, WholeNumbersBeyondIntRange) {
-    const Engine::Settings settings("settings.json", nlohmann::ordered_json::parse(
-                                                         R"({"seed": 4294967295, "half": 2.5, "big": 4294967296})"));
+    const Engine::Settings settings(
+        "settings.json",
+        nlohmann::ordered_json::parse(R"({"seed": 4294967295, "half": 2.5, "big": 4294967296})"));
     EXPECT_EQ(settings.WholeNumber("seed", 0, UINT32_MAX), 4294967295LL);
     EXPECT_EQ(settings.WholeNumber("absent", 0, UINT32_MAX), std::nullopt);
     EXPECT_THROW(settings.WholeNumber("half", 0, UINT32_MAX), Engine::SettingsError);
@@ -59,7 +61,9 @@ TEST(SettingsTest, WholeNumbersBeyondIntRange) {
         settings.WholeNumber("seed", 0, UINT32_MAX);
         FAIL() << "-1 is below the range";
     } catch (const Engine::SettingsError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("SPOTLESS_SEED: '-1' must be a whole number from 0 to 4294967295", 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind("SPOTLESS_SEED: '-1' must be a whole number from 0 to 4294967295", 0),
+            0u)
             << e.what();
     }
     ::unsetenv("SPOTLESS_SEED");
@@ -78,7 +82,8 @@ TEST(SettingsTest, MissingOrMalformedFilesAreErrors) {
 }
 
 TEST(SettingsTest, TheShippedSettingsFileLoads) {
-    auto settings = Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
+    auto settings =
+        Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");
     EXPECT_GT(settings.Number("http.totalTimeoutSeconds", 0), 0);
 }
 

@@ -2,8 +2,8 @@
 #include "Engine/Core/Runtime.h"
 #include "Support/TestWorld.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,10 +55,10 @@ TEST_F(RuntimeTest, WakesDepthFirstAndStartsEverythingBeforeAnyFrameStep) {
         scene.CreateObject("E").AddComponent<Recorder>();
     });
     world.Step();
-    const std::vector<std::string> expected = {
-        "A.wake",  "A.enable",  "B.wake",  "B.enable",  "C.wake",  "C.enable", "D.wake",  "D.enable",
-        "E.wake",  "E.enable",  "A.start", "B.start",   "C.start", "D.start",  "E.start", "A.frame",
-        "B.frame", "C.frame",   "D.frame", "E.frame"};
+    const std::vector<std::string> expected = {"A.wake",   "A.enable", "B.wake",   "B.enable", "C.wake",
+                                               "C.enable", "D.wake",   "D.enable", "E.wake",   "E.enable",
+                                               "A.start",  "B.start",  "C.start",  "D.start",  "E.start",
+                                               "A.frame",  "B.frame",  "C.frame",  "D.frame",  "E.frame"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -113,7 +113,8 @@ TEST_F(RuntimeTest, DestroyedObjectIsNotLiveAtOnceAndIsRemovedAtTheEndOfTheFrame
     EXPECT_EQ(journal, (std::vector<std::string>{"Victim.disable", "Kid.disable"}));
     EXPECT_EQ(world.Runtime().ActiveScene()->Roots().size(), 1u); // still there until the frame ends
     world.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Victim.disable", "Kid.disable", "Victim.destroy", "Kid.destroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Victim.disable", "Kid.disable", "Victim.destroy", "Kid.destroy"}));
     EXPECT_TRUE(world.Runtime().ActiveScene()->Roots().empty());
 }
 
@@ -139,7 +140,8 @@ TEST_F(RuntimeTest, KeptObjectsSurviveSceneLoadsAndTheOldSceneIsDestroyed) {
         scene.GetRuntime().KeepAcrossLoads(keep);
         scene.CreateObject("Gone").AddComponent<Recorder>();
     });
-    world.AddScene(1, [](Engine::Scene& scene) { scene.CreateObject("New").AddComponent<Recorder>(); }, false);
+    world.AddScene(
+        1, [](Engine::Scene& scene) { scene.CreateObject("New").AddComponent<Recorder>(); }, false);
     world.Step();
     journal.clear();
     world.Runtime().LoadScene(1);
@@ -192,15 +194,16 @@ TEST(RuntimeLockstepTest, AsyncLoadAdvancesOneReportedStepPerFrame) {
     runtime.RegisterScene(0, Engine::SceneDefinition{"Start", {}, [](Engine::Scene&, std::any&) {}});
     runtime.LoadSceneNow(0);
     std::atomic<int> reports{0};
-    runtime.RegisterScene(1, Engine::SceneDefinition{"Heavy",
-                                                     [&](Engine::SceneLoadProgress& progress) -> std::any {
-                                                         for (float f : {0.25f, 0.5f, 0.75f}) {
-                                                             ++reports;
-                                                             progress.Report(f);
-                                                         }
-                                                         return {};
-                                                     },
-                                                     [](Engine::Scene& scene, std::any&) { scene.CreateObject("Built"); }});
+    runtime.RegisterScene(
+        1, Engine::SceneDefinition{"Heavy",
+                                   [&](Engine::SceneLoadProgress& progress) -> std::any {
+                                       for (float f : {0.25f, 0.5f, 0.75f}) {
+                                           ++reports;
+                                           progress.Report(f);
+                                       }
+                                       return {};
+                                   },
+                                   [](Engine::Scene& scene, std::any&) { scene.CreateObject("Built"); }});
     auto load = runtime.LoadSceneAsync(1);
     const float expected[] = {0.225f, 0.45f, 0.675f, 1.0f}; // 0.9 of each report, then the switch
     for (int frame = 0; frame < 4; ++frame) {
@@ -300,11 +303,15 @@ protected:
 TEST_F(RuntimeTest, AtStartUpAFailedWakeOrSceneBuildIsThrownNotPassedOver) {
     world.Runtime().SetStartupChecks(true);
     Recorder* after = nullptr;
-    world.AddScene(0, [&](Engine::Scene& scene) {
-        scene.CreateObject("Hub").AddComponent<WakeThrower>();
-        after = &scene.CreateObject("Later").AddComponent<Recorder>();
-    }, false);
-    world.AddScene(1, [](Engine::Scene&) { throw std::runtime_error("no level"); }, false);
+    world.AddScene(
+        0,
+        [&](Engine::Scene& scene) {
+            scene.CreateObject("Hub").AddComponent<WakeThrower>();
+            after = &scene.CreateObject("Later").AddComponent<Recorder>();
+        },
+        false);
+    world.AddScene(
+        1, [](Engine::Scene&) { throw std::runtime_error("no level"); }, false);
     EXPECT_THROW(
         {
             try {
@@ -332,7 +339,8 @@ TEST_F(RuntimeTest, PhysicsStepsFollowScaledTimeInFixedSteps) {
         void OnPhysicsStep() override { ++steps; }
     };
     Counter* counter = nullptr;
-    world.AddScene(0, [&](Engine::Scene& scene) { counter = &scene.CreateObject("P").AddComponent<Counter>(); });
+    world.AddScene(0,
+                   [&](Engine::Scene& scene) { counter = &scene.CreateObject("P").AddComponent<Counter>(); });
     world.Host().SetFrameSeconds(0.05);
     world.Step(10); // 0.5 s
     EXPECT_EQ(counter->steps, 25);

@@ -16,8 +16,8 @@ TEST(FrameStatsTest, SummarisesByNearestRank) {
         {"one", {0.02}, {1, 20, 20, 20, 50}},
         // Twenty frames of 10 ms and one of 220 ms: the slow one is the max, not the 95th percentile.
         {"one slow of twenty-one",
-         {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01,
-          0.01, 0.01, 0.01, 0.22},
+         {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01,
+          0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.22},
          {21, 10, 10, 220, 50}},
         // Unsorted input; ranks 2 (p50 of 4) and 4 (p95 of 4).
         {"four unsorted", {0.04, 0.01, 0.03, 0.02}, {4, 20, 40, 40, 40}},

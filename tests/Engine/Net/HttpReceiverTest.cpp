@@ -15,12 +15,17 @@ struct Answer {
 
 TEST(HttpReceiverTest, AnAnswerCutOffInsideItsHeadersIsAnError) {
     const std::vector<Answer> answers = {
-        {"cut inside a header", {"HTTP/1.1 200 OK\r\n", "Content-Le"}, "the answer was cut off inside its headers"},
+        {"cut inside a header",
+         {"HTTP/1.1 200 OK\r\n", "Content-Le"},
+         "the answer was cut off inside its headers"},
         {"cut after the status line", {"HTTP/1.1 200 OK\r\n"}, "the answer was cut off inside its headers"},
         {"whole headers", {"HTTP/1.1 200 OK\r\n", "Content-Length: 0\r\n", "\r\n"}, ""},
-        {"a redirect, then cut", {"HTTP/1.1 302 Found\r\n", "Location: /x\r\n", "\r\n", "HTTP/1.1 200 OK\r\n"},
+        {"a redirect, then cut",
+         {"HTTP/1.1 302 Found\r\n", "Location: /x\r\n", "\r\n", "HTTP/1.1 200 OK\r\n"},
          "the answer was cut off inside its headers"},
-        {"100 Continue, then a whole answer", {"HTTP/1.1 100 Continue\r\n", "\r\n", "HTTP/1.1 200 OK\r\n", "\n"}, ""},
+        {"100 Continue, then a whole answer",
+         {"HTTP/1.1 100 Continue\r\n", "\r\n", "HTTP/1.1 200 OK\r\n", "\n"},
+         ""},
     };
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.what);

@@ -174,7 +174,8 @@ TEST_P(RenderGuiTest, EveryAntiAliasingShowsTheSameColoursAwayFromEdges) {
                                                  RedGreenQuad(), std::make_shared<Engine::Material>());
                                          }});
     host->GetRuntime().LoadSceneNow(0);
-    for (Engine::AntiAliasing aa : {Engine::AntiAliasing::Msaa, Engine::AntiAliasing::Fxaa, Engine::AntiAliasing::None}) {
+    for (Engine::AntiAliasing aa :
+         {Engine::AntiAliasing::Msaa, Engine::AntiAliasing::Fxaa, Engine::AntiAliasing::None}) {
         SCOPED_TRACE(static_cast<int>(aa));
         Engine::RenderQuality quality;
         quality.antiAliasing = aa;
@@ -276,29 +277,36 @@ TEST_P(RenderGuiTest, ShadowAndWaterBlendOverTheOpaqueMeshesAndFarMeshesFadeInto
     sky.horizon = {0.9f, 0.8f, 0.2f, 1};
     sky.fogStart = 20;
     sky.fogEnd = 40;
-    auto unlit = [](glm::vec4 colour) { return std::make_shared<Engine::Material>(Engine::ShaderKind::Unlit, colour); };
-    host->GetRuntime().RegisterScene(0, {"Translucent", nullptr, [&](Engine::Scene& s, std::any&) {
-        Engine::Camera& camera = AddCamera(s);
-        camera.SetClearMode(Engine::CameraClear::SolidColor);
-        camera.SetBackground({0, 0, 0, 1});
-        camera.SetSky(sky);
-        s.CreateObject("Quads").AddComponent<Engine::MeshRenderer>(RedGreenQuad(), unlit(glm::vec4(1)));
-        // Drawn in front of the red half, stood up to face the camera: dark in the middle, nothing at the rim.
-        auto& shadow = s.CreateObject("Shadow");
-        shadow.GetTransform().SetPosition({-0.5f, 0, -0.5f});
-        shadow.GetTransform().SetEulerAngles({-90, 0, 0});
-        shadow.AddComponent<Engine::MeshRenderer>(
-            Engine::Primitives::Plane(1, 1),
-            std::make_shared<Engine::Material>(Engine::ShaderKind::SoftShadow, glm::vec4(0, 0, 0, 0.9f)));
-        auto& water = s.CreateObject("Water");
-        water.GetTransform().SetPosition({0.5f, 0, -0.5f});
-        water.AddComponent<Engine::MeshRenderer>(
-            Engine::Primitives::Quad(1, 1),
-            std::make_shared<Engine::Material>(Engine::ShaderKind::Water, glm::vec4(0.2f, 0.4f, 1, 0.5f)));
-        auto& far = s.CreateObject("Far");
-        far.GetTransform().SetPosition({0, 25, 60});
-        far.AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(20, 20), unlit(glm::vec4(1)));
-    }});
+    auto unlit = [](glm::vec4 colour) {
+        return std::make_shared<Engine::Material>(Engine::ShaderKind::Unlit, colour);
+    };
+    host->GetRuntime().RegisterScene(
+        0, {"Translucent", nullptr, [&](Engine::Scene& s, std::any&) {
+                Engine::Camera& camera = AddCamera(s);
+                camera.SetClearMode(Engine::CameraClear::SolidColor);
+                camera.SetBackground({0, 0, 0, 1});
+                camera.SetSky(sky);
+                s.CreateObject("Quads").AddComponent<Engine::MeshRenderer>(RedGreenQuad(),
+                                                                           unlit(glm::vec4(1)));
+                // Drawn in front of the red half, stood up to face the camera: dark in the middle, nothing at
+                // the rim.
+                auto& shadow = s.CreateObject("Shadow");
+                shadow.GetTransform().SetPosition({-0.5f, 0, -0.5f});
+                shadow.GetTransform().SetEulerAngles({-90, 0, 0});
+                shadow.AddComponent<Engine::MeshRenderer>(
+                    Engine::Primitives::Plane(1, 1),
+                    std::make_shared<Engine::Material>(Engine::ShaderKind::SoftShadow,
+                                                       glm::vec4(0, 0, 0, 0.9f)));
+                auto& water = s.CreateObject("Water");
+                water.GetTransform().SetPosition({0.5f, 0, -0.5f});
+                water.AddComponent<Engine::MeshRenderer>(
+                    Engine::Primitives::Quad(1, 1),
+                    std::make_shared<Engine::Material>(Engine::ShaderKind::Water,
+                                                       glm::vec4(0.2f, 0.4f, 1, 0.5f)));
+                auto& far = s.CreateObject("Far");
+                far.GetTransform().SetPosition({0, 25, 60});
+                far.AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(20, 20), unlit(glm::vec4(1)));
+            }});
     host->GetRuntime().LoadSceneNow(0);
     auto png = Frame("translucent.png");
 

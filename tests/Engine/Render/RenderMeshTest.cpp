@@ -68,9 +68,7 @@ const ColorWrite COLOR_WRITES[] = {
          m.SetColors(all);
      },
      {{10, 11}}},
-    {"whole_array_unchanged",
-     [](Engine::Mesh& m) { m.SetColors(std::vector<glm::vec4>(m.Colors())); },
-     {}},
+    {"whole_array_unchanged", [](Engine::Mesh& m) { m.SetColors(std::vector<glm::vec4>(m.Colors())); }, {}},
     {"two_writes_apart",
      [](Engine::Mesh& m) {
          m.SetColor(30, GREEN);
@@ -188,9 +186,8 @@ TEST(PrimitivesTest, QuadFacesACameraLookingAlongForward) {
 }
 
 TEST(MeshTest, ColoursGoToTheGpuAsRoundedBytesInChannelOrder) {
-    const std::vector<glm::vec4> colors = {{0, 1, 0.5f, 1},
-                                           {-0.5f, 2, std::nanf(""), 0.25f},
-                                           {1.0f / 255, 0.998f, 0.002f, 0.5f}};
+    const std::vector<glm::vec4> colors = {
+        {0, 1, 0.5f, 1}, {-0.5f, 2, std::nanf(""), 0.25f}, {1.0f / 255, 0.998f, 0.002f, 0.5f}};
     std::vector<uint32_t> packed;
     Engine::GpuMesh::PackColors(colors.data(), colors.size(), packed);
     ASSERT_EQ(packed.size(), 3u);
@@ -221,7 +218,8 @@ TEST(MeshTest, ClosedOnlyWhenEveryEdgeJoinsTwoTriangles) {
         // Its seam meets where sine and cosine come round to the start again.
         {"sphere", [] { return Engine::Primitives::Sphere(1, 12, 8); }, true},
         {"cube less a triangle", [&] { return withoutLastTriangle(Engine::Primitives::Cube(1, 2)); }, false},
-        {"sphere less a triangle", [&] { return withoutLastTriangle(Engine::Primitives::Sphere(1, 12, 8)); }, false},
+        {"sphere less a triangle", [&] { return withoutLastTriangle(Engine::Primitives::Sphere(1, 12, 8)); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

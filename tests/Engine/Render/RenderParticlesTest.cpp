@@ -157,7 +157,8 @@ TEST_F(ParticleTest, RingEmitsOutwardsAcrossTheForwardAxisFromItsCircle) {
     world.Step();
     ASSERT_EQ(e.ParticleCount(), 40u);
     for (const Engine::Particle& p : e.Particles()) {
-        const glm::vec3 offset = p.position - glm::vec3(1, 2, 3); // a burst's particles move from the next frame
+        const glm::vec3 offset =
+            p.position - glm::vec3(1, 2, 3); // a burst's particles move from the next frame
         EXPECT_NEAR(glm::length(offset), 0.5f, 1e-3f);
         EXPECT_NEAR(offset.x, 0, 1e-3f);
         EXPECT_NEAR(glm::dot(glm::normalize(p.velocity), glm::normalize(offset)), 1, 1e-3f);
@@ -183,8 +184,9 @@ TEST_F(ParticleTest, EffectsOnChildrenPlayAndStopWithTheirParent) {
 }
 
 TEST_F(ParticleTest, ReadyMadeLooksPlayAndEnd) {
-    for (auto settings : {Engine::ParticleSettings::MudSpray(Engine::Material::DEFAULT_DIRT_COLOR), Engine::ParticleSettings::Confetti(),
-                          Engine::ParticleSettings::DissolveSparkle()}) {
+    for (auto settings :
+         {Engine::ParticleSettings::MudSpray(Engine::Material::DEFAULT_DIRT_COLOR),
+          Engine::ParticleSettings::Confetti(), Engine::ParticleSettings::DissolveSparkle()}) {
         Engine::ParticleEffect* e = nullptr;
         world.AddScene(1, [&](Engine::Scene& s) {
             e = &s.CreateObject("E").AddComponent<Engine::ParticleEffect>(settings);

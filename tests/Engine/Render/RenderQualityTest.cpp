@@ -8,7 +8,9 @@
 
 namespace {
 
-Engine::Settings Of(const char* json) { return Engine::Settings("settings.json", nlohmann::ordered_json::parse(json)); }
+Engine::Settings Of(const char* json) {
+    return Engine::Settings("settings.json", nlohmann::ordered_json::parse(json));
+}
 
 TEST(RenderQualityTest, ReadsEachSettingAndRefusesAnUnknownAntiAliasing) {
     const auto defaults = Engine::RenderQuality::Read(Of("{}"));
@@ -21,17 +23,20 @@ TEST(RenderQualityTest, ReadsEachSettingAndRefusesAnUnknownAntiAliasing) {
     EXPECT_EQ(today.antiAliasing, Engine::AntiAliasing::Msaa);
     EXPECT_FALSE(today.adaptiveScale);
     EXPECT_FALSE(today.cullSolidBackFaces);
-    EXPECT_EQ(Engine::HostSettings::Read(Of(R"({"window": {"msaaSamples": 4}, "render": {"antiAliasing": "msaa"}})"))
+    EXPECT_EQ(Engine::HostSettings::Read(
+                  Of(R"({"window": {"msaaSamples": 4}, "render": {"antiAliasing": "msaa"}})"))
                   .window.msaaSamples,
               4);
-    EXPECT_EQ(Engine::HostSettings::Read(Of(R"({"window": {"msaaSamples": 4}, "render": {"antiAliasing": "fxaa"}})"))
+    EXPECT_EQ(Engine::HostSettings::Read(
+                  Of(R"({"window": {"msaaSamples": 4}, "render": {"antiAliasing": "fxaa"}})"))
                   .window.msaaSamples,
               0);
     try {
         Engine::RenderQuality::Read(Of(R"({"render": {"antiAliasing": "ssaa"}})"));
         FAIL() << "accepted";
     } catch (const Engine::SettingsError& e) {
-        EXPECT_STREQ(e.what(), "settings.json: field 'render.antiAliasing' must be \"msaa\", \"fxaa\" or \"none\"");
+        EXPECT_STREQ(e.what(),
+                     "settings.json: field 'render.antiAliasing' must be \"msaa\", \"fxaa\" or \"none\"");
     }
 }
 

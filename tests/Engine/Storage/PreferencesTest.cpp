@@ -447,18 +447,20 @@ namespace {
 // schema is swapped in, and that table then dropped.
 void WriteStoreWithKeyIndexOutOfStep(const fs::path& file) {
     auto exec = [](sqlite3* db, const char* sql) {
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql;
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db) << ": " << sql;
     };
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-             "INSERT INTO prefs (rowid, key, kind, value) VALUES (1, 'level', 0, 12), (2, 'gold', 0, 5),"
-             " (3, 'name', 2, 'Ada');"
-             "CREATE TABLE shadow (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-             "INSERT INTO shadow (rowid, key, kind, value) VALUES (2, 'stolen', 0, 0);"
-             "PRAGMA writable_schema = ON;"
-             "UPDATE sqlite_schema SET rootpage = (SELECT sum(rootpage) FROM sqlite_schema WHERE type = 'index')"
-             " - rootpage WHERE type = 'index';");
+    exec(db,
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+         "INSERT INTO prefs (rowid, key, kind, value) VALUES (1, 'level', 0, 12), (2, 'gold', 0, 5),"
+         " (3, 'name', 2, 'Ada');"
+         "CREATE TABLE shadow (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+         "INSERT INTO shadow (rowid, key, kind, value) VALUES (2, 'stolen', 0, 0);"
+         "PRAGMA writable_schema = ON;"
+         "UPDATE sqlite_schema SET rootpage = (SELECT sum(rootpage) FROM sqlite_schema WHERE type = 'index')"
+         " - rootpage WHERE type = 'index';");
     sqlite3_close(db);
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); // reads the swapped schema
     exec(db, "DROP TABLE shadow");
@@ -490,7 +492,8 @@ TEST(Preferences, AStoreCutToHalfItsSizeSaysHowManyEntriesWereRecoveredAndLost) 
     auto prefs = Preferences::Open(dir.Path());
     ASSERT_NE(prefs, nullptr);
     ASSERT_EQ(KeptFiles(dir.Path()).size(), 1u);
-    EXPECT_TRUE(log->Contains("recovered " + std::to_string(prefs->Count()) + " entries")) << "the count is logged";
+    EXPECT_TRUE(log->Contains("recovered " + std::to_string(prefs->Count()) + " entries"))
+        << "the count is logged";
     EXPECT_TRUE(log->Contains(" lost"));
 }
 
@@ -506,7 +509,8 @@ TEST(Preferences, AFailedSaveKeepsItsReasonUntilASaveSucceeds) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     prefs->SetInt("level", 2);
     EXPECT_FALSE(prefs->Save());
-    EXPECT_NE(prefs->LastSaveFailure().find("database is locked"), std::string::npos) << prefs->LastSaveFailure();
+    EXPECT_NE(prefs->LastSaveFailure().find("database is locked"), std::string::npos)
+        << prefs->LastSaveFailure();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(prefs->Save());
@@ -641,8 +645,7 @@ TEST(Preferences, ChildKilledDuringSaveLoopLeavesConsistentFile) {
             for (int round = prefs->GetInt("round") + 1;; ++round) {
                 prefs->SetInt("round", round);
                 for (int k = 0; k < kKeys; ++k)
-                    prefs->SetString(fmt::format("key{}", k),
-                                     std::to_string(round) + std::string(100, 'x'));
+                    prefs->SetString(fmt::format("key{}", k), std::to_string(round) + std::string(100, 'x'));
                 if (round % 3 == 0)
                     prefs->DeleteAll(); // exercise the delete-all path too: rewritten below
                 for (int k = 0; k < kKeys; ++k)

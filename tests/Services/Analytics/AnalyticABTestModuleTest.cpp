@@ -1,8 +1,8 @@
 // A/B test assignment: configuration checks and their texts, the draw once per install, the answers.
 #include "Services/Analytics/AnalyticABTestModule.h"
 #include "Engine/Base/Random.h"
-#include "Services/Storage/IDataService.h"
 #include "Services/Json/JsonSerializerModule.h"
+#include "Services/Storage/IDataService.h"
 #include "Support/TestWorld.h"
 
 #include <climits>

@@ -62,15 +62,17 @@ TYPED_TEST(JsonServiceTest, UnreadableTextsGiveNothing) {
 }
 
 TYPED_TEST(JsonServiceTest, AMemberThatDoesNotFitKeepsItsDefaultAndCostsNoOther) {
-    const auto value = this->service.template FromJson<Sample>(R"({"zeta":"x","alpha":"kept","flag":1,"items":{"secret-token":1}})");
+    const auto value = this->service.template FromJson<Sample>(
+        R"({"zeta":"x","alpha":"kept","flag":1,"items":{"secret-token":1}})");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->zeta, 1);
     EXPECT_EQ(value->alpha, "kept");
     EXPECT_TRUE(value->flag);
     EXPECT_TRUE(value->items.empty());
-    EXPECT_EQ(this->world.Logs().Count(Engine::LogType::Warning,
-                                       "JSON members that do not fit their type keep their defaults: zeta, items"),
-              1);
+    EXPECT_EQ(
+        this->world.Logs().Count(Engine::LogType::Warning,
+                                 "JSON members that do not fit their type keep their defaults: zeta, items"),
+        1);
     EXPECT_FALSE(this->world.Logs().Contains("secret-token"));
 }
 

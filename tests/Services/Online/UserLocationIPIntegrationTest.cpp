@@ -137,7 +137,8 @@ TEST_F(UserLocationIPTest, FailedOrUnreadableAnswerKeepsThePreviousOne) {
         {"null", 200},
         {"{\"countryCode\":", 200},
         {"[\"JP\"]", 200},
-        {"{\"extra\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"countryCode\":\"JP\"}", 200},
+        {"{\"extra\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"countryCode\":\"JP\"}",
+         200},
         {"\"JP\"", 200},
     };
     for (const Case& c : cases) {

@@ -81,7 +81,8 @@ TEST_F(LoadResourceTest, BytesThatAreNotAnImageGiveNothing) {
     Tavo::BinaryLoadResource loader(root.Path());
     for (const char* name : {"text", "half", "empty"}) {
         EXPECT_FALSE(loader.LoadTexture2D(name)) << name;
-        EXPECT_TRUE(world.Logs().Contains("Image " + (root.Path() / name).string() + ".bytes could not be decoded: "))
+        EXPECT_TRUE(
+            world.Logs().Contains("Image " + (root.Path() / name).string() + ".bytes could not be decoded: "))
             << name;
     }
 }

@@ -88,10 +88,7 @@ TEST_F(PlainStoreTest, UnreadableObjectEntriesGiveTheDefaultObject) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"absent", std::nullopt},
-        {"empty", ""},
-        {"null", "null"},
-        {"malformed", "{\"level\":"},
+        {"absent", std::nullopt}, {"empty", ""}, {"null", "null"}, {"malformed", "{\"level\":"},
         {"not an object", "[1]"},
     };
     for (const Case& c : cases) {

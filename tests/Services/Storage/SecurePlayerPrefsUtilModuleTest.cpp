@@ -1,7 +1,7 @@
 // The development-mode protected store over the encrypted-preferences utility.
 #include "Services/Storage/SecurePlayerPrefsUtilModule.h"
-#include "Services/Storage/EncryptedPrefsUtil.h"
 #include "Services/Json/JsonSerializerModule.h"
+#include "Services/Storage/EncryptedPrefsUtil.h"
 
 #include "Support/TestWorld.h"
 
