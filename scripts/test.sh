@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test (unit, integration, gui and the fuzz-corpus replays).
-# A full run (no arguments; extra arguments go to ctest and pick tests) then runs the crypto and
-# protected-store tests on the browser's crypto library too, fuzzes every target briefly,
-# builds the optimised configuration (the game and the benchmarks: optimisers raise warnings of their
-# own) and checks the model corpus with it, and builds the browser build and plays it in headless Chromium. JOBS sets the parallelism
-# (default: all cores).
+# A full run (no arguments; extra arguments go to ctest and pick tests) first checks that the C++ sources
+# are as clang-format writes them, then also runs the crypto and protected-store tests on the browser's
+# crypto library, fuzzes every target briefly, builds the optimised configuration (the game and the
+# benchmarks: optimisers raise warnings of their own) and checks the model corpus with it, and builds the
+# browser build and plays it in headless Chromium. JOBS sets the parallelism (default: all cores).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+if [ $# -eq 0 ]; then
+  bash scripts/format-check.sh
+fi
 
 BUILD=build/test
 JOBS=${JOBS:-$(nproc)}
