@@ -53,20 +53,27 @@ async function playLevels(page, levels) {
 }
 
 test("the built-in player clears a level; the page shows the object's grime and clean paint and the HUD", async () => {
+  // The frame a run stopped at stays on the canvas. A headless run is as fast as the machine, so the
+  // half-clean frame is the one the fixed-time run stops at, not one caught on the way.
+  const half = await openGame(browser, server.url + "?headless&autoplay=1&frames=300");
+  try {
+    await waitForState(half, "playable", 30);
+    await waitForState(half, "ended", 60);
+    const object = await countColours(half, OBJECT, { grime: GRIME, clean: CLEAN });
+    // Five seconds in, the duck's grime covers 5-6% of this rectangle and its clean paint about a quarter.
+    assert.ok(object.grime > 0.03 * object.total && object.clean > 0.05 * object.total,
+              `the object is not part grimy, part clean: ${JSON.stringify(object)}`);
+    const title = await countColours(half, TITLE, { white: WHITE, dark: "r < 80 && g < 80 && b < 100" });
+    assert.ok(title.white > 300 && title.dark > 100, `no level title in the HUD: ${JSON.stringify(title)}`);
+    assert.deepEqual(half.problems, []);
+  } finally {
+    await half.closeContext();
+  }
   const page = await openGame(browser, server.url + "?headless&autoplay=1");
   try {
     await waitForState(page, "playable", 30);
     // Neither threads nor shared memory: the page works from any static server.
     assert.deepEqual(await page.evaluate(() => [crossOriginIsolated, typeof SharedArrayBuffer]), [false, "undefined"]);
-    let seen = null; // a frame with both grime and clean paint on the object
-    while (!page.lines.some((line) => line.startsWith("level ")) && !seen) {
-      const object = await countColours(page, OBJECT, { grime: GRIME, clean: CLEAN });
-      if (object.grime > 0.05 * object.total && object.clean > 0.05 * object.total) seen = object;
-      else await new Promise((resolve) => setTimeout(resolve, 250));
-    }
-    assert.ok(seen, "no frame showed the object part grimy, part clean");
-    const title = await countColours(page, TITLE, { white: WHITE, dark: "r < 80 && g < 80 && b < 100" });
-    assert.ok(title.white > 300 && title.dark > 100, `no level title in the HUD: ${JSON.stringify(title)}`);
     const line = await waitForLine(page, /^level 1 Rubber Duck: cleaned in [\d.]+ s, [123] stars?/, 120);
     assert.match(line, /interstitial|no interstitial/);
     await waitForState(page, "ended", 30);

@@ -1,6 +1,6 @@
 // The published game on a phone's screen (390x844 CSS pixels at twice the density, touch): the
 // developer panel's password typed through the page's input and the phone's keyboard, and the sound
-// suspended while the tab is hidden. Needs build/web-site (bash scripts/web.sh --build-only).
+// suspended while the tab is hidden, and the frame times a run reports. Needs build/web-site (bash scripts/web.sh --build-only).
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -9,7 +9,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { launch } = require("./support/Browser");
-const { countColours, openGame, waitForState } = require("./support/GamePage");
+const { countColours, openGame, waitForLine, waitForState } = require("./support/GamePage");
 const { serveSite } = require("./support/SiteServer");
 
 const SITE = path.resolve(__dirname, "../../build/web-site");
@@ -116,6 +116,23 @@ test("a hidden tab suspends the game's audio output, and showing it again resume
       await pause(100);
       assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
     }
+  } finally {
+    await page.closeContext();
+  }
+});
+
+test("on a phone a run with ?frame-stats reports its frame times at its end", async () => {
+  const page = await openGame(browser, site.url + "?frames=90&frame-stats", { viewport: PHONE });
+  try {
+    const line = await waitForLine(page, /^frame stats: /, 60);
+    const [, frames, p50, p95, max, fps] =
+      line.match(/^frame stats: (\d+) frames, p50 ([\d.]+) ms, p95 ([\d.]+) ms, max ([\d.]+) ms, ([\d.]+) fps$/) ?? [];
+    assert.ok(frames, `not the frame-stats line: ${line}`);
+    assert.ok(Number(frames) >= 60 && Number(frames) <= 90, line);
+    assert.ok(0 < Number(p50) && Number(p50) <= Number(p95) && Number(p95) <= Number(max), line);
+    assert.ok(Number(fps) > 0, line);
+    await waitForState(page, "ended", 30);
+    assert.deepEqual(page.problems, []);
   } finally {
     await page.closeContext();
   }
