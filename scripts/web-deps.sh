@@ -64,26 +64,17 @@ deb-src http://deb.debian.org/debian-security bookworm-security main"
   log "added deb-src entries for apt-get source"
 }
 
-# Installs the missing tools and headers and makes the source packages reachable, with one update.
-setup_apt() {
-  local missing needs_update=""
-  local pkg
-  missing=""
-  # One query per package: dpkg-query fails for a package that was never installed, and a failing
-  # pipeline here would end the script before anything is installed.
-  for pkg in "${TOOL_PACKAGES[@]}" "${HEADER_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+="$pkg"$'\n'
-  done
-  missing=${missing%$'\n'}
-  has_deb_src || { write_deb_src; needs_update=1; }
-  [ -n "$missing" ] && needs_update=1
-  [ -z "$needs_update" ] && return 0
+# Makes the source packages reachable: deb-src entries, and the lists read again once they are written.
+ensure_deb_src() {
+  has_deb_src && return 0
+  write_deb_src
   apt_get update -qq
-  if [ -n "$missing" ]; then
-    log "installing ${missing//$'\n'/ }"
-    # shellcheck disable=SC2086 # one package per word
-    apt_get install -y -qq --no-install-recommends $missing
-  fi
+}
+
+# The source packages reachable, and the tools and headers installed by deps.sh (one check a package).
+setup_apt() {
+  ensure_deb_src
+  bash "$ROOT/scripts/deps.sh" "${TOOL_PACKAGES[@]}" "${HEADER_PACKAGES[@]}"
 }
 
 # Fills `versions` with the newest version of each source package in the apt lists; fails when one is
@@ -406,7 +397,7 @@ many_file_lane() {
 
 # --sources-only: only the deb-src entries, for other scripts that fetch source packages (the model corpus).
 if [ "${1:-}" = --sources-only ]; then
-  has_deb_src || { write_deb_src; $SUDO apt-get update -qq; }
+  ensure_deb_src
   exit 0
 fi
 main "$@"
