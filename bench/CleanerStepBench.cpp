@@ -203,11 +203,16 @@ void CleanStepReference(benchmark::State& state) {
 void CleanStepShipped(benchmark::State& state) {
     CleanStep(state, true);
 }
-// The shipped step on eight lanes at a time (where the CPU has them), beside its own four.
-void CleanStepEightLanes(benchmark::State& state) {
-    CleaningKernel::UseWideLanes(true);
+// The shipped step on each path through the kernel (where the CPU has it), beside the one it picks.
+void CleanStepOnPath(benchmark::State& state) {
+    const auto path = static_cast<CleaningKernel::Path>(state.range(2));
+    if (!CleaningKernel::Available(path)) {
+        state.SkipWithError("this CPU has no such path");
+        return;
+    }
+    CleaningKernel::Use(path);
     CleanStep(state, true);
-    CleaningKernel::UseWideLanes(false);
+    CleaningKernel::UseFastest();
 }
 
 void CleanStepCases(benchmark::internal::Benchmark* b) {
@@ -219,10 +224,9 @@ void CleanStepCases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(CleanStepReference)->Apply(CleanStepCases);
 BENCHMARK(CleanStepShipped)->Apply(CleanStepCases);
-BENCHMARK(CleanStepEightLanes)
-    ->ArgNames({"vertices", "touched_permille"})
-    ->Args({1'000'000, 30})
-    ->Args({1'000'000, 1000})
+BENCHMARK(CleanStepOnPath)
+    ->ArgNames({"vertices", "touched_permille", "path"})
+    ->ArgsProduct({{1'000'000}, {30, 1000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -417,11 +421,15 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
     }
     for (const Result& r : results) {
         Case c;
-        if (r.name.rfind("CleanStepEightLanes/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0)
+        long long path = 0;
+        if (r.name.rfind("CleanStepOnPath/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0 ||
+            std::sscanf(r.name.c_str() + r.name.find("/path:"), "/path:%lld", &path) != 1)
             continue;
-        std::printf("clean-lanes N=%lld touched=%.2f%%: four lanes (shipped) %.3f ms, eight lanes %.3f ms\n",
+        const auto kernelPath = static_cast<CleaningKernel::Path>(path);
+        std::printf("clean-path N=%lld touched=%.2f%%: %s %.3f ms (the step picks %s: %.3f ms)\n",
                     static_cast<long long>(c.vertices), Counter(r, "touched_percent"),
-                    cases[c].shipped->milliseconds, r.milliseconds);
+                    CleaningKernel::Name(kernelPath), r.milliseconds,
+                    CleaningKernel::Name(CleaningKernel::Current()), cases[c].shipped->milliseconds);
     }
     for (const Result& r : results) {
         long long n = 0;

@@ -38,6 +38,7 @@ void Cleaner::StartGame() {
     if (m_Tree == nullptr)
         m_Tree = Engine::PointBlockTree::Build(m_Mesh->Positions());
     m_Blocks.resize(m_Tree->BlockCount());
+    m_Touched.resize(m_Tree->BlockCount());
     const auto& colors = m_Mesh->Colors();
     m_CleanCount = static_cast<size_t>(
         std::count_if(colors.begin(), colors.end(), [](const glm::vec4& c) { return c.g > CLEAN_GREEN; }));
@@ -82,7 +83,8 @@ bool Cleaner::CleanAround(const glm::mat4& toWorld, const glm::vec3& position) {
         found = blocks;
 
     CleaningKernel::Outcome outcome;
-    glm::vec4* colors = m_Mesh->WritableColors().data();
+    CleaningKernel::Blocks(spray, *m_Tree, std::span<const uint32_t>(m_Blocks.data(), dense ? 0 : found),
+                           dense, m_Mesh->WritableColors().data(), outcome, m_Touched.data());
     // Consecutive touched blocks make one run of colours to upload.
     CleaningKernel::Touched run;
     size_t runLastBlock = 0;
@@ -91,10 +93,10 @@ bool Cleaner::CleanAround(const glm::mat4& toWorld, const glm::vec3& position) {
             m_Mesh->MarkColorsChanged(static_cast<uint32_t>(run.first), static_cast<uint32_t>(run.end));
     };
     for (size_t k = 0; k < found; ++k) {
-        const size_t block = dense ? k : m_Blocks[k];
-        const CleaningKernel::Touched touched = CleaningKernel::Block(spray, *m_Tree, block, colors, outcome);
+        const CleaningKernel::Touched& touched = m_Touched[k];
         if (touched.Empty())
             continue;
+        const size_t block = dense ? k : m_Blocks[k];
         if (!run.Empty() && block == runLastBlock + 1) {
             run.end = touched.end;
         } else {

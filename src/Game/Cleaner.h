@@ -11,6 +11,7 @@
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/ParticleEffect.h"
 #include "Engine/Render/PointBlockTree.h"
+#include "Game/CleaningKernel.h"
 
 #include <glm/glm.hpp>
 
@@ -82,6 +83,7 @@ private:
     Engine::Handle<Engine::SceneObject> m_MeshObject;
     std::shared_ptr<const Engine::PointBlockTree> m_Tree; // over the mesh's positions
     std::vector<uint32_t> m_Blocks;                       // the tree's answer, sized once per level
+    std::vector<CleaningKernel::Touched> m_Touched;       // what each of those blocks had hit
     size_t m_CleanCount = 0;
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

@@ -1,23 +1,31 @@
 // The block kernel. Compiled with -ffp-contract=off (see the Game layer's build rules): a fused
-// multiply-add would round differently from the plain loop it has to match.
+// multiply-add would round differently from the plain loop it has to match. Every path does, per vertex,
+// the same float operations in the same order; the wider ones do them for more vertices at once (the
+// vector multiply, add, subtract, divide and square root round exactly as the scalar ones do).
 #include "Game/CleaningKernel.h"
 
 #include "Game/Cleaner.h"
 
+#include <bit>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
-#define SPOTLESS_KERNEL_AVX 1
+#define SPOTLESS_KERNEL_X86_WIDE 1
 #endif
 
 namespace {
 
-constexpr size_t LANES = 4;
+using Path = CleaningKernel::Path;
+using Spray = CleaningKernel::Spray;
+using Outcome = CleaningKernel::Outcome;
+constexpr size_t BLOCK = Engine::PointBlockTree::BLOCK;
+static_assert(BLOCK == 32, "a block's hits are one 32-bit mask");
 
 // One hit vertex: the mud test on its colour before the blend, the blend, and the change of its clean state.
-void Blend(glm::vec4& c, float d, float radius, CleaningKernel::Outcome& outcome) {
+void Blend(glm::vec4& c, float d, float radius, Outcome& outcome) {
     if (c.r > Cleaner::MUD_RED)
         outcome.mud = true;
     const bool wasClean = c.g > Cleaner::CLEAN_GREEN;
@@ -27,123 +35,372 @@ void Blend(glm::vec4& c, float d, float radius, CleaningKernel::Outcome& outcome
         static_cast<ptrdiff_t>(c.g > Cleaner::CLEAN_GREEN) - static_cast<ptrdiff_t>(wasClean);
 }
 
-// The distances of four vertices and a bit per vertex closer than the radius.
-unsigned Distances(const CleaningKernel::Spray& s, const float* x, const float* y, const float* z, float* d) {
-#if defined(__SSE2__)
-    const glm::mat4& m = s.toWorld;
-    const __m128 vx = _mm_loadu_ps(x), vy = _mm_loadu_ps(y), vz = _mm_loadu_ps(z);
-    auto world = [&](int row) {
-        const __m128 add0 =
-            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][row]), vx), _mm_mul_ps(_mm_set1_ps(m[1][row]), vy));
-        const __m128 add1 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[2][row]), vz), _mm_set1_ps(m[3][row] * 1.0f));
-        return _mm_add_ps(add0, add1);
-    };
-    const __m128 dx = _mm_sub_ps(_mm_set1_ps(s.hit.x), world(0));
-    const __m128 dy = _mm_sub_ps(_mm_set1_ps(s.hit.y), world(1));
-    const __m128 dz = _mm_sub_ps(_mm_set1_ps(s.hit.z), world(2));
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-    const __m128 dist = _mm_sqrt_ps(sum);
-    _mm_storeu_ps(d, dist);
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(dist, _mm_set1_ps(s.radius))));
-#else
-    unsigned bits = 0;
-    for (size_t lane = 0; lane < LANES; ++lane) {
+// The first `count` vertices of a block one at a time, as the plain loop does them. Returns the hit mask.
+uint32_t OneByOne(const Spray& s, const float* x, const float* y, const float* z, size_t count,
+                  glm::vec4* colors, Outcome& outcome) {
+    uint32_t hits = 0;
+    for (size_t lane = 0; lane < count; ++lane) {
         const glm::vec3 world = glm::vec3(s.toWorld * glm::vec4(x[lane], y[lane], z[lane], 1.0f));
-        d[lane] = glm::distance(world, s.hit);
-        if (d[lane] < s.radius)
-            bits |= 1u << lane;
+        const float d = glm::distance(world, s.hit);
+        if (d < s.radius) {
+            hits |= 1u << lane;
+            Blend(colors[lane], d, s.radius, outcome);
+        }
     }
-    return bits;
-#endif
+    return hits;
 }
 
-#if SPOTLESS_KERNEL_AVX
-// Eight vertices at once where the CPU has AVX: the same operations in the same order as the four-lane
-// path, so the same bits (AVX's multiply, add, subtract and square root round as SSE's do).
-__attribute__((target("avx"))) unsigned Distances8(const CleaningKernel::Spray& s, const float* x,
-                                                   const float* y, const float* z, float* d) {
+uint32_t OneByOneBlock(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors,
+                       Outcome& outcome) {
+    return OneByOne(s, x, y, z, BLOCK, colors, outcome);
+}
+
+#if defined(__SSE2__)
+// Four vertices' colours blended, each with its lane of `t`; a lane outside the radius keeps its colour.
+// `change` gains, in its green lane, one for each vertex that became clean (less those that stopped);
+// `mud` gets a set red lane when a hit vertex was muddy.
+struct FourLaneBlend {
+    __m128 clean = _mm_setr_ps(Cleaner::CLEAN_COLOR.r, Cleaner::CLEAN_COLOR.g, Cleaner::CLEAN_COLOR.b,
+                               Cleaner::CLEAN_COLOR.a);
+    // Red above it is muddy, green above it clean; blue and alpha never count.
+    __m128 above = _mm_setr_ps(Cleaner::MUD_RED, Cleaner::CLEAN_GREEN, std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::infinity());
+    __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 smallest = _mm_set1_ps(std::numeric_limits<float>::min());
+    __m128i change = _mm_setzero_si128();
+    __m128 mud = _mm_setzero_ps();
+
+    template <int LANE> void Vertex(__m128 t, __m128 inside, glm::vec4* colors) {
+        const __m128 tl = _mm_shuffle_ps(t, t, _MM_SHUFFLE(LANE, LANE, LANE, LANE));
+        const __m128 hit = _mm_shuffle_ps(inside, inside, _MM_SHUFFLE(LANE, LANE, LANE, LANE));
+        float* p = &colors[LANE].r;
+        const __m128 c = _mm_loadu_ps(p);
+        __m128 b = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(clean, c), tl));
+        b = _mm_andnot_ps(_mm_cmplt_ps(_mm_and_ps(b, magnitude), smallest), b);
+        const __m128 n = _mm_or_ps(_mm_and_ps(hit, b), _mm_andnot_ps(hit, c));
+        _mm_storeu_ps(p, n);
+        const __m128 before = _mm_cmpgt_ps(c, above);
+        const __m128 after = _mm_cmpgt_ps(n, above);
+        // Masks are -1 where set: before - after is +1 for a vertex that became clean.
+        change = _mm_add_epi32(change, _mm_sub_epi32(_mm_castps_si128(before), _mm_castps_si128(after)));
+        mud = _mm_or_ps(mud, _mm_and_ps(before, hit));
+    }
+    void Into(Outcome& outcome) const {
+        outcome.cleanChange += _mm_cvtsi128_si32(_mm_shuffle_epi32(change, _MM_SHUFFLE(1, 1, 1, 1)));
+        if ((_mm_movemask_ps(mud) & 1) != 0)
+            outcome.mud = true;
+    }
+};
+
+uint32_t FourLanes(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors,
+                   Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
-    const __m256 vx = _mm256_loadu_ps(x), vy = _mm256_loadu_ps(y), vz = _mm256_loadu_ps(z);
-    __m256 world[3]; // no lambda: it would not share the function's target
-    for (int row = 0; row < 3; ++row) {
-        const __m256 add0 = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[0][row]), vx),
-                                          _mm256_mul_ps(_mm256_set1_ps(m[1][row]), vy));
-        const __m256 add1 =
-            _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[2][row]), vz), _mm256_set1_ps(m[3][row] * 1.0f));
-        world[row] = _mm256_add_ps(add0, add1);
+    const __m128 radius = _mm_set1_ps(s.radius), one = _mm_set1_ps(1.0f);
+    FourLaneBlend blend;
+    uint32_t hits = 0;
+    for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 4) {
+        const __m128 vx = _mm_loadu_ps(x + lane0), vy = _mm_loadu_ps(y + lane0), vz = _mm_loadu_ps(z + lane0);
+        auto world = [&](int row) {
+            const __m128 add0 =
+                _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][row]), vx), _mm_mul_ps(_mm_set1_ps(m[1][row]), vy));
+            const __m128 add1 =
+                _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[2][row]), vz), _mm_set1_ps(m[3][row] * 1.0f));
+            return _mm_add_ps(add0, add1);
+        };
+        const __m128 dx = _mm_sub_ps(_mm_set1_ps(s.hit.x), world(0));
+        const __m128 dy = _mm_sub_ps(_mm_set1_ps(s.hit.y), world(1));
+        const __m128 dz = _mm_sub_ps(_mm_set1_ps(s.hit.z), world(2));
+        const __m128 dist =
+            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
+        // The block's padding is NaN, whose distance is never below the radius.
+        const __m128 inside = _mm_cmplt_ps(dist, radius);
+        const unsigned bits = static_cast<unsigned>(_mm_movemask_ps(inside));
+        if (bits == 0)
+            continue;
+        hits |= bits << lane0;
+        const __m128 t = _mm_sub_ps(one, _mm_div_ps(dist, radius));
+        blend.Vertex<0>(t, inside, colors + lane0);
+        blend.Vertex<1>(t, inside, colors + lane0);
+        blend.Vertex<2>(t, inside, colors + lane0);
+        blend.Vertex<3>(t, inside, colors + lane0);
     }
-    const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.hit.x), world[0]);
-    const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.hit.y), world[1]);
-    const __m256 dz = _mm256_sub_ps(_mm256_set1_ps(s.hit.z), world[2]);
-    const __m256 sum =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
-    const __m256 dist = _mm256_sqrt_ps(sum);
-    _mm256_storeu_ps(d, dist);
-    return static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_cmp_ps(dist, _mm256_set1_ps(s.radius), _CMP_LT_OQ)));
+    blend.Into(outcome);
+    return hits;
 }
 #endif
 
-// Eight lanes' distances and hit bits, by two four-lane passes or one eight-lane one.
-using DistancesFunction = unsigned (*)(const CleaningKernel::Spray&, const float*, const float*, const float*,
-                                       float*);
-unsigned TwoFourLanePasses(const CleaningKernel::Spray& s, const float* x, const float* y, const float* z,
-                           float* d) {
-    return Distances(s, x, y, z, d) | (Distances(s, x + LANES, y + LANES, z + LANES, d + LANES) << LANES);
+#if SPOTLESS_KERNEL_X86_WIDE
+// Eight lanes' distances, two vertices' colours to a register. No lambdas or helpers: they would not
+// share the function's target.
+__attribute__((target("avx2"))) uint32_t EightLanes(const Spray& s, const float* x, const float* y,
+                                                    const float* z, glm::vec4* colors, Outcome& outcome) {
+    const glm::mat4& m = s.toWorld;
+    const __m256 radius = _mm256_set1_ps(s.radius), one = _mm256_set1_ps(1.0f);
+    const __m256 clean = _mm256_setr_ps(0, 1, 0, 1, 0, 1, 0, 1);
+    const float inf = std::numeric_limits<float>::infinity();
+    const __m256 above = _mm256_setr_ps(Cleaner::MUD_RED, Cleaner::CLEAN_GREEN, inf, inf, Cleaner::MUD_RED,
+                                        Cleaner::CLEAN_GREEN, inf, inf);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 smallest = _mm256_set1_ps(std::numeric_limits<float>::min());
+    __m256i pair[4]; // lanes 2p (four times) and 2p + 1 (four times)
+    for (int p = 0; p < 4; ++p)
+        pair[p] = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
+    __m256i change = _mm256_setzero_si256();
+    __m256 mud = _mm256_setzero_ps();
+    uint32_t hits = 0;
+    for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 8) {
+        const __m256 vx = _mm256_loadu_ps(x + lane0), vy = _mm256_loadu_ps(y + lane0),
+                     vz = _mm256_loadu_ps(z + lane0);
+        __m256 world[3];
+        for (int row = 0; row < 3; ++row) {
+            const __m256 add0 = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[0][row]), vx),
+                                              _mm256_mul_ps(_mm256_set1_ps(m[1][row]), vy));
+            const __m256 add1 =
+                _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[2][row]), vz), _mm256_set1_ps(m[3][row] * 1.0f));
+            world[row] = _mm256_add_ps(add0, add1);
+        }
+        const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.hit.x), world[0]);
+        const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.hit.y), world[1]);
+        const __m256 dz = _mm256_sub_ps(_mm256_set1_ps(s.hit.z), world[2]);
+        const __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(
+            _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz)));
+        const __m256 inside = _mm256_cmp_ps(dist, radius, _CMP_LT_OQ);
+        const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(inside));
+        if (bits == 0)
+            continue;
+        hits |= bits << lane0;
+        const __m256 t = _mm256_sub_ps(one, _mm256_div_ps(dist, radius));
+        for (int p = 0; p < 4; ++p) {
+            if (((bits >> (2 * p)) & 3u) == 0)
+                continue;
+            const __m256 tp = _mm256_permutevar8x32_ps(t, pair[p]);
+            const __m256 hit = _mm256_permutevar8x32_ps(inside, pair[p]);
+            float* at = &colors[lane0 + 2 * static_cast<size_t>(p)].r;
+            const __m256 c = _mm256_loadu_ps(at);
+            __m256 b = _mm256_add_ps(c, _mm256_mul_ps(_mm256_sub_ps(clean, c), tp));
+            b = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(b, magnitude), smallest, _CMP_LT_OQ), b);
+            const __m256 n = _mm256_blendv_ps(c, b, hit);
+            _mm256_storeu_ps(at, n);
+            const __m256 before = _mm256_cmp_ps(c, above, _CMP_GT_OQ);
+            const __m256 after = _mm256_cmp_ps(n, above, _CMP_GT_OQ);
+            change = _mm256_add_epi32(
+                change, _mm256_sub_epi32(_mm256_castps_si256(before), _mm256_castps_si256(after)));
+            mud = _mm256_or_ps(mud, _mm256_and_ps(before, hit));
+        }
+    }
+    alignas(32) int32_t changes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(changes), change);
+    outcome.cleanChange += changes[1] + changes[5];
+    if ((_mm256_movemask_ps(mud) & 0x11) != 0)
+        outcome.mud = true;
+    return hits;
 }
 
-// The step itself runs four lanes: eight measured no faster (the blend, not the distances, is the cost).
-DistancesFunction PickDistances(bool wide) {
-#if SPOTLESS_KERNEL_AVX
-    if (wide && CleaningKernel::WideLanesAvailable())
-        return Distances8;
+// Each bit of a nibble four times: the lanes of a vertex's four channels.
+constexpr uint16_t Quadruple(unsigned nibble) {
+    uint16_t out = 0;
+    for (unsigned v = 0; v < 4; ++v)
+        if ((nibble >> v) & 1u)
+            out = static_cast<uint16_t>(out | (0xFu << (4 * v)));
+    return out;
+}
+constexpr uint16_t QUADRUPLE[16] = {Quadruple(0),  Quadruple(1),  Quadruple(2),  Quadruple(3),
+                                    Quadruple(4),  Quadruple(5),  Quadruple(6),  Quadruple(7),
+                                    Quadruple(8),  Quadruple(9),  Quadruple(10), Quadruple(11),
+                                    Quadruple(12), Quadruple(13), Quadruple(14), Quadruple(15)};
+
+// Sixteen lanes' distances, four vertices' colours (one cache line) to a register; only the hit
+// vertices' colours are written. (g++ 12 takes the undefined vector inside some of its AVX-512 intrinsics
+// for an uninitialised variable.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-    (void)wide;
-    return TwoFourLanePasses;
+__attribute__((target("avx512f,popcnt"))) uint32_t SixteenLanes(const Spray& s, const float* x,
+                                                                const float* y, const float* z,
+                                                                glm::vec4* colors, Outcome& outcome) {
+    const glm::mat4& m = s.toWorld;
+    const __m512 radius = _mm512_set1_ps(s.radius), one = _mm512_set1_ps(1.0f);
+    const __m512 clean = _mm512_setr_ps(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float r = Cleaner::MUD_RED, g = Cleaner::CLEAN_GREEN;
+    const __m512 above = _mm512_setr_ps(r, g, inf, inf, r, g, inf, inf, r, g, inf, inf, r, g, inf, inf);
+    const __m512 smallest = _mm512_set1_ps(std::numeric_limits<float>::min());
+    constexpr __mmask16 RED = 0x1111, GREEN = 0x2222;
+    __m512i quad[4]; // lanes 4q, 4q + 1, 4q + 2, 4q + 3, each four times
+    for (int q = 0; q < 4; ++q)
+        quad[q] = _mm512_setr_epi32(4 * q, 4 * q, 4 * q, 4 * q, 4 * q + 1, 4 * q + 1, 4 * q + 1, 4 * q + 1,
+                                    4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q + 3,
+                                    4 * q + 3, 4 * q + 3);
+    ptrdiff_t change = 0;
+    __mmask16 mud = 0;
+    uint32_t hits = 0;
+    for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 16) {
+        const __m512 vx = _mm512_loadu_ps(x + lane0), vy = _mm512_loadu_ps(y + lane0),
+                     vz = _mm512_loadu_ps(z + lane0);
+        __m512 world[3];
+        for (int row = 0; row < 3; ++row) {
+            const __m512 add0 = _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(m[0][row]), vx),
+                                              _mm512_mul_ps(_mm512_set1_ps(m[1][row]), vy));
+            const __m512 add1 =
+                _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(m[2][row]), vz), _mm512_set1_ps(m[3][row] * 1.0f));
+            world[row] = _mm512_add_ps(add0, add1);
+        }
+        const __m512 dx = _mm512_sub_ps(_mm512_set1_ps(s.hit.x), world[0]);
+        const __m512 dy = _mm512_sub_ps(_mm512_set1_ps(s.hit.y), world[1]);
+        const __m512 dz = _mm512_sub_ps(_mm512_set1_ps(s.hit.z), world[2]);
+        const __m512 dist = _mm512_sqrt_ps(_mm512_add_ps(
+            _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)), _mm512_mul_ps(dz, dz)));
+        const __mmask16 inside = _mm512_cmp_ps_mask(dist, radius, _CMP_LT_OQ);
+        if (inside == 0)
+            continue;
+        hits |= static_cast<uint32_t>(inside) << lane0;
+        const __m512 t = _mm512_sub_ps(one, _mm512_div_ps(dist, radius));
+        for (int q = 0; q < 4; ++q) {
+            const unsigned nibble = (static_cast<unsigned>(inside) >> (4 * q)) & 0xFu;
+            if (nibble == 0)
+                continue;
+            const __mmask16 hit = QUADRUPLE[nibble];
+            const __m512 tq = _mm512_permutexvar_ps(quad[q], t);
+            float* at = &colors[lane0 + 4 * static_cast<size_t>(q)].r;
+            const __m512 c = _mm512_loadu_ps(at);
+            __m512 b = _mm512_add_ps(c, _mm512_mul_ps(_mm512_sub_ps(clean, c), tq));
+            b = _mm512_mask_mov_ps(b, _mm512_cmp_ps_mask(_mm512_abs_ps(b), smallest, _CMP_LT_OQ),
+                                   _mm512_setzero_ps());
+            _mm512_mask_storeu_ps(at, hit, b);
+            const __mmask16 before = _mm512_mask_cmp_ps_mask(hit, c, above, _CMP_GT_OQ);
+            const __mmask16 after = _mm512_mask_cmp_ps_mask(hit & GREEN, b, above, _CMP_GT_OQ);
+            change += __builtin_popcount(after) - __builtin_popcount(before & GREEN);
+            mud = static_cast<__mmask16>(mud | (before & RED));
+        }
+    }
+    outcome.cleanChange += change;
+    if (mud != 0)
+        outcome.mud = true;
+    return hits;
+}
+#pragma GCC diagnostic pop
+#endif
+
+using BlockFunction = uint32_t (*)(const Spray&, const float*, const float*, const float*, glm::vec4*,
+                                   Outcome&);
+
+// Every block through one path; a last block shorter than the rest goes one vertex at a time (the wide
+// paths read and write whole blocks' colours).
+template <BlockFunction FUNCTION>
+void RunBlocks(const Spray& spray, const Engine::PointBlockTree& tree, std::span<const uint32_t> blocks,
+               bool all, glm::vec4* colors, Outcome& outcome, CleaningKernel::Touched* touched) {
+    const size_t count = all ? tree.BlockCount() : blocks.size();
+    const size_t whole = tree.PointCount() / BLOCK;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t block = all ? k : blocks[k];
+        const size_t base = block * BLOCK;
+        const uint32_t hits = block < whole ? FUNCTION(spray, tree.X(block), tree.Y(block), tree.Z(block),
+                                                       colors + base, outcome)
+                                            : OneByOne(spray, tree.X(block), tree.Y(block), tree.Z(block),
+                                                       tree.BlockSize(block), colors + base, outcome);
+        touched[k] =
+            hits == 0 ? CleaningKernel::Touched{}
+                      : CleaningKernel::Touched{base + static_cast<size_t>(std::countr_zero(hits)),
+                                                base + BLOCK - static_cast<size_t>(std::countl_zero(hits))};
+    }
+}
+
+using RunFunction = void (*)(const Spray&, const Engine::PointBlockTree&, std::span<const uint32_t>, bool,
+                             glm::vec4*, Outcome&, CleaningKernel::Touched*);
+
+RunFunction RunnerOf(Path path) {
+    switch (path) {
+#if SPOTLESS_KERNEL_X86_WIDE
+    case Path::SixteenLanes:
+        return RunBlocks<SixteenLanes>;
+    case Path::EightLanes:
+        return RunBlocks<EightLanes>;
+#endif
+#if defined(__SSE2__)
+    case Path::FourLanes:
+        return RunBlocks<FourLanes>;
+#endif
+    default:
+        return RunBlocks<OneByOneBlock>;
+    }
+}
+
+Path Fastest() {
+    for (size_t k = std::size(CleaningKernel::PATHS); k-- > 0;)
+        if (CleaningKernel::Available(CleaningKernel::PATHS[k]))
+            return CleaningKernel::PATHS[k];
+    return Path::OneByOne;
+}
+
+struct Choice {
+    Path path = Fastest();
+    RunFunction run = RunnerOf(path);
+};
+Choice& Chosen() {
+    static Choice choice;
+    return choice;
 }
 
 } // namespace
 
-bool CleaningKernel::WideLanesAvailable() {
-#if SPOTLESS_KERNEL_AVX
-    static const bool available = __builtin_cpu_supports("avx");
-    return available;
-#else
-    return false;
-#endif
-}
-
-void CleaningKernel::UseWideLanes(bool wide) {
-    s_Distances = reinterpret_cast<void*>(PickDistances(wide));
-}
-
-CleaningKernel::Touched CleaningKernel::Block(const Spray& spray, const Engine::PointBlockTree& tree,
-                                              size_t block, glm::vec4* colors, Outcome& outcome) {
-    constexpr size_t WIDE = 2 * LANES;
-    static_assert(Engine::PointBlockTree::BLOCK % WIDE == 0);
-    if (s_Distances == nullptr)
-        s_Distances = reinterpret_cast<void*>(PickDistances(false));
-    const auto distances = reinterpret_cast<DistancesFunction>(s_Distances);
-    const float* x = tree.X(block);
-    const float* y = tree.Y(block);
-    const float* z = tree.Z(block);
-    const size_t base = block * Engine::PointBlockTree::BLOCK;
-    Touched touched;
-    // The block's padding is NaN, whose distance is never below the radius.
-    for (size_t lane0 = 0; lane0 < Engine::PointBlockTree::BLOCK; lane0 += WIDE) {
-        float d[WIDE];
-        unsigned bits = distances(spray, x + lane0, y + lane0, z + lane0, d);
-        if (bits == 0)
-            continue;
-        for (size_t lane = 0; bits != 0; ++lane, bits >>= 1) {
-            if ((bits & 1u) == 0)
-                continue;
-            const size_t i = base + lane0 + lane;
-            Blend(colors[i], d[lane], spray.radius, outcome);
-            if (touched.Empty())
-                touched.first = i;
-            touched.end = i + 1;
-        }
+const char* CleaningKernel::Name(Path path) {
+    switch (path) {
+    case Path::OneByOne:
+        return "one by one";
+    case Path::FourLanes:
+        return "four lanes";
+    case Path::EightLanes:
+        return "eight lanes";
+    case Path::SixteenLanes:
+        return "sixteen lanes";
     }
-    return touched;
+    return "?";
+}
+
+bool CleaningKernel::Available(Path path) {
+    switch (path) {
+    case Path::OneByOne:
+        return true;
+    case Path::FourLanes:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case Path::EightLanes:
+#if SPOTLESS_KERNEL_X86_WIDE
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    case Path::SixteenLanes:
+#if SPOTLESS_KERNEL_X86_WIDE
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+CleaningKernel::Path CleaningKernel::Current() {
+    return Chosen().path;
+}
+
+void CleaningKernel::Use(Path path) {
+    Choice& choice = Chosen();
+    choice.path = Available(path) ? path : Fastest();
+    choice.run = RunnerOf(choice.path);
+}
+
+void CleaningKernel::UseFastest() {
+    Use(Fastest());
+}
+
+void CleaningKernel::Blocks(const Spray& spray, const Engine::PointBlockTree& tree,
+                            std::span<const uint32_t> blocks, bool all, glm::vec4* colors, Outcome& outcome,
+                            Touched* touched) {
+    Chosen().run(spray, tree, blocks, all, colors, outcome, touched);
 }

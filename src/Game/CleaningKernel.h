@@ -1,9 +1,12 @@
-// The arithmetic of a cleaning step on one block of vertices: the world position by the object's matrix,
+// The arithmetic of a cleaning step over blocks of vertices: the world position by the object's matrix,
 // the distance to the hit point, and the blend towards the clean colour, with the same 32-bit float
 // operations in the same order as a plain loop over glm types (matrix times vector column by column,
-// then the distance as the square root of the summed squares), so that colours come out bit for bit the
-// same. Four vertices at a time with SSE2 (eight with AVX on request), one at a time elsewhere; built
-// without contracting multiplies and adds into fused ones.
+// then the distance as the square root of the summed squares, then c + (clean - c) * t per channel), so
+// that colours come out bit for bit the same. The blend is branch-free: every vertex of a group with a hit
+// is blended and the old colour kept where the vertex is out of reach. Several paths (`Path`): one vertex
+// at a time, four lanes (SSE2; SIMD128 in the browser), eight (AVX2) and sixteen (AVX-512) where the CPU
+// has them; the fastest the CPU has runs unless told otherwise. Built without contracting multiplies and
+// adds into fused ones.
 #pragma once
 
 #include "Engine/Render/PointBlockTree.h"
@@ -11,7 +14,9 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <span>
 
 class CleaningKernel {
 public:
@@ -33,9 +38,23 @@ public:
         bool Empty() const { return end == first; }
     };
 
-    // Blends the block's vertices within the radius; `colors` is the whole colour array.
-    static Touched Block(const Spray& spray, const Engine::PointBlockTree& tree, size_t block,
-                         glm::vec4* colors, Outcome& outcome);
+    // The ways through a block, slowest first.
+    enum class Path { OneByOne, FourLanes, EightLanes, SixteenLanes };
+    static constexpr Path PATHS[] = {Path::OneByOne, Path::FourLanes, Path::EightLanes, Path::SixteenLanes};
+    static const char* Name(Path path);
+    // Whether this build and this CPU have the path.
+    static bool Available(Path path);
+    // The path the step takes: the fastest available unless Use() picked another.
+    static Path Current();
+    // Picks the path (an unavailable one falls back to the fastest available). Tests and benchmarks.
+    static void Use(Path path);
+    static void UseFastest();
+
+    // Blends the vertices within the radius in each of `blocks` (every block in order when `blocks` is
+    // empty and `all` is set) into `colors`, the whole colour array; touched[k] gets the k-th block's run.
+    static void Blocks(const Spray& spray, const Engine::PointBlockTree& tree,
+                       std::span<const uint32_t> blocks, bool all, glm::vec4* colors, Outcome& outcome,
+                       Touched* touched);
 
     // A blended channel below the smallest normal float becomes 0: repeated hits would otherwise drive red
     // through subnormal values, each operation on them many times slower. The plain loop does the same.
@@ -45,12 +64,4 @@ public:
                 c[k] = 0.0f;
         return c;
     }
-
-    // Eight lanes at once (AVX) where the CPU has them, or two passes of four (SSE2 or plain): the step
-    // runs four, as eight measured no faster; the benchmark compares the two, the tests check both.
-    static bool WideLanesAvailable();
-    static void UseWideLanes(bool wide);
-
-private:
-    static inline void* s_Distances = nullptr; // the lanes' distance function, picked on first use
 };

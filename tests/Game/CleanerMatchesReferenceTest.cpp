@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -100,8 +101,22 @@ void PrintTo(const PoseCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CleanerPoseTest : public CleanerMatchesReferenceTest, public ::testing::WithParamInterface<PoseCase> {
+// Every pose on every path through the kernel; a path this build or CPU lacks is skipped.
+class CleanerPoseTest : public CleanerMatchesReferenceTest,
+                        public ::testing::WithParamInterface<std::tuple<PoseCase, CleaningKernel::Path>> {
 protected:
+    void SetUp() override {
+        const CleaningKernel::Path path = std::get<1>(GetParam());
+        if (!CleaningKernel::Available(path))
+            GTEST_SKIP() << "this build or CPU has no " << CleaningKernel::Name(path) << " path";
+        CleaningKernel::Use(path);
+        ASSERT_EQ(CleaningKernel::Current(), path);
+        CleanerMatchesReferenceTest::SetUp();
+    }
+    void TearDown() override {
+        CleanerMatchesReferenceTest::TearDown();
+        CleaningKernel::UseFastest();
+    }
     void RunSteps();
 };
 
@@ -109,19 +124,8 @@ TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoop) {
     RunSteps();
 }
 
-// The same on the eight-lane path, where the CPU has one.
-TEST_P(CleanerPoseTest, EveryStepMatchesThePlainLoopOnEightLanesToo) {
-    if (!CleaningKernel::WideLanesAvailable())
-        GTEST_SKIP() << "this CPU has no eight-lane path";
-    struct Restore {
-        ~Restore() { CleaningKernel::UseWideLanes(false); }
-    } restore;
-    CleaningKernel::UseWideLanes(true);
-    RunSteps();
-}
-
 void CleanerPoseTest::RunSteps() {
-    const PoseCase& c = GetParam();
+    const PoseCase& c = std::get<0>(GetParam());
     std::mt19937 random(20240601);
     Load(Cloud(3000, c.spatialOrder, random), c.radius);
     std::uniform_real_distribution<float> unit(-1, 1);
@@ -175,9 +179,13 @@ const PoseCase POSE_CASES[] = {
     {"far_and_non_uniform", {0.5f, 4, 1}, {-2e5f, 5e3f, 1e5f}, 1.5f, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Poses, CleanerPoseTest, ::testing::ValuesIn(POSE_CASES),
-                         [](const ::testing::TestParamInfo<PoseCase>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Poses, CleanerPoseTest,
+                         ::testing::Combine(::testing::ValuesIn(POSE_CASES),
+                                            ::testing::ValuesIn(CleaningKernel::PATHS)),
+                         [](const auto& info) {
+                             std::string path = CleaningKernel::Name(std::get<1>(info.param));
+                             std::replace(path.begin(), path.end(), ' ', '_');
+                             return std::string(std::get<0>(info.param).name) + "_" + path;
                          });
 
 // Vertices within a few float steps of the radius, under a turned, non-uniform and far-off pose: the

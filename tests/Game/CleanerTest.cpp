@@ -1,12 +1,14 @@
 // The cleaning step on small fixture meshes: the radius boundary, the clean threshold, the win fraction,
 // a moved and turned object, the mud rule, and the level's fresh dirty start.
 #include "Game/Cleaner.h"
+#include "Game/CleaningKernel.h"
 
 #include "CleanerFixture.h"
 #include "Support/ReferenceCleaningStep.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -68,19 +70,46 @@ TEST_F(CleanerTest, BlendWeightFallsLinearlyToZeroAtTheRadiusWhichIsNotCleaned) 
 }
 
 // Each hit halves the red of a vertex half the radius away: without the flush to zero it would sink
-// through subnormal floats (each blend on them many times slower) after about 126 hits.
-TEST_F(CleanerTest, RepeatedHitsTakeRedToZeroWithoutSubnormalValuesAsThePlainLoopDoes) {
-    const std::vector<glm::vec3> points = {{0.5f, 0, 0}, {20, 0, 0}};
+// through subnormal floats (each blend on them many times slower) after about 126 hits. Two whole blocks
+// (the first at every distance from 0 to 31/32 of the radius, the second out of reach), on every path.
+class CleanerPathTest : public CleanerTest, public ::testing::WithParamInterface<CleaningKernel::Path> {
+protected:
+    void SetUp() override {
+        if (!CleaningKernel::Available(GetParam()))
+            GTEST_SKIP() << "this build or CPU has no " << CleaningKernel::Name(GetParam()) << " path";
+        CleaningKernel::Use(GetParam());
+    }
+    void TearDown() override { CleaningKernel::UseFastest(); }
+};
+
+TEST_P(CleanerPathTest, RepeatedHitsTakeRedToZeroWithoutSubnormalValuesAsThePlainLoopDoes) {
+    constexpr size_t BLOCK = Engine::PointBlockTree::BLOCK;
+    std::vector<glm::vec3> points;
+    for (size_t k = 0; k < 2 * BLOCK; ++k)
+        points.emplace_back(k < BLOCK ? static_cast<float>(k) / BLOCK : 20.0f + static_cast<float>(k), 0, 0);
     Load(points);
     std::vector<glm::vec4> reference(points.size(), Cleaner::DIRT_COLOR);
     for (int hit = 0; hit < 200; ++hit) {
         scene.cleaner->ColorVertecis(glm::vec3(0));
-        Reference::CleaningStep(points, reference, glm::mat4(1), glm::vec3(0), 1.0f);
-        ASSERT_NE(std::fpclassify(Color(0).r), FP_SUBNORMAL) << "hit " << hit;
-        ASSERT_EQ(std::memcmp(&Color(0), &reference[0], sizeof(glm::vec4)), 0) << "hit " << hit;
+        const Reference::StepResult expected =
+            Reference::CleaningStep(points, reference, glm::mat4(1), glm::vec3(0), 1.0f);
+        ASSERT_EQ(reported.back(), expected.clean) << "hit " << hit;
+        for (size_t i = 0; i < points.size(); ++i) {
+            for (int k = 0; k < 4; ++k)
+                ASSERT_NE(std::fpclassify(Color(i)[k]), FP_SUBNORMAL) << "hit " << hit << ", vertex " << i;
+            ASSERT_EQ(std::memcmp(&Color(i), &reference[i], sizeof(glm::vec4)), 0)
+                << "hit " << hit << ", vertex " << i;
+        }
     }
-    EXPECT_EQ(Color(0).r, 0.0f);
+    EXPECT_EQ(Color(BLOCK / 2).r, 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, CleanerPathTest, ::testing::ValuesIn(CleaningKernel::PATHS),
+                         [](const auto& info) {
+                             std::string name = CleaningKernel::Name(info.param);
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(CleanerTest, GreenOfExactlyPointEightDoesNotCountAsClean) {
     // d = 0.2 gives green 0.8 exactly (as a 32-bit float); d = 0.19 gives 0.81.
