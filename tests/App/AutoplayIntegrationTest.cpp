@@ -22,7 +22,6 @@
 #include "Game/CameraFit.h"
 #include "Game/Cleaner.h"
 #include "Game/GameManager.h"
-#include "Game/Loader.h"
 #include "Game/PlayerController.h"
 #include "Game/ScreenLayout.h"
 #include "Game/Stars.h"
@@ -37,6 +36,8 @@
 #include "Support/TestWorld.h"
 
 #include <algorithm>
+#include <any>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -52,8 +53,6 @@ namespace {
 const std::filesystem::path ASSETS = SPOTLESS_SOURCE_ASSETS;
 // Frames of play and result screens for one level: the sanitized build needs about 1,500.
 constexpr int LEVEL_FRAME_LIMIT = 20000;
-// Polls of the loader's worker thread while it prepares the level meshes and their colliders.
-constexpr long PREPARE_POLL_LIMIT = 400'000'000;
 
 std::string TextOf(const Engine::Handle<Engine::UIText>& text) {
     const Engine::UIText* t = text.Get();
@@ -70,11 +69,13 @@ int HudStars(const Stars& row) {
 }
 
 // The game as `spotless --headless` starts it, on a test world: the systems, the two scenes from the
-// shipped data, the SDK stand-ins recording into the world's data folder, the loading scene first.
+// shipped data, the SDK stand-ins recording into the world's data folder, the loading scene first, and
+// the loader's worker in lockstep with the frames.
 class GameRun {
 public:
     // The shipped levels, or those of `levels` when given.
-    explicit GameRun(bool editor, const std::filesystem::path& levels = {}) : m_World(editor) {
+    explicit GameRun(bool editor, const std::filesystem::path& levels = {})
+        : m_World(editor, Testing::Workers::Lockstep) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card on a test machine
         GameManager::ResetForTests();
         Cleaner::ResetForTests();
@@ -98,17 +99,23 @@ public:
     Engine::Runtime& Runtime() { return m_World.Runtime(); }
     const App::LevelCatalogue& Levels() const { return m_Data.levels; }
 
-    // Loads the loading scene and runs until the game scene replaced it.
-    void LoadGame() {
+    // Loads the loading scene and runs until the game scene replaced it. `slowWorker` holds the loader's
+    // worker back for that long before and after it prepares the levels (a machine under load; the first
+    // level is the one prepared).
+    void LoadGame(std::chrono::milliseconds slowWorker = {}) {
         App::SceneCatalogue::Register(Runtime(), m_Data);
+        if (slowWorker.count() > 0) {
+            Engine::SceneDefinition game = App::GameScene::Game(m_Data);
+            game.prepare = [prepare = game.prepare, slowWorker](Engine::SceneLoadProgress& progress) {
+                std::this_thread::sleep_for(slowWorker);
+                std::any levels = prepare(progress);
+                std::this_thread::sleep_for(slowWorker);
+                return levels;
+            };
+            Runtime().RegisterScene(App::GameScene::GAME_BUILD_INDEX, std::move(game));
+        }
         Runtime().LoadSceneNow(App::GameScene::LOADING_BUILD_INDEX);
-        ASSERT_TRUE(m_World.Host().RunUntil([&] { return LoaderOperation() != nullptr; }, 10));
-        // The preparation runs on real time; waiting for it here keeps the virtual clock near the start.
-        long polls = 0;
-        while (LoaderOperation()->Progress() < Loader::ACTIVATION_PROGRESS && ++polls < PREPARE_POLL_LIMIT)
-            std::this_thread::yield();
-        ASSERT_GE(LoaderOperation()->Progress(), Loader::ACTIVATION_PROGRESS)
-            << "the level meshes were not prepared";
+        // Each frame waits for the preparation's next step: the game is up at the same frame on any machine.
         ASSERT_TRUE(m_World.Host().RunUntil(
             [&] {
                 return GameManager::Instance() != nullptr &&
@@ -124,11 +131,6 @@ public:
     UIManager& UI() { return *m_UI; }
 
 private:
-    const Engine::AsyncSceneLoad* LoaderOperation() {
-        const Loader* loader = Runtime().FindComponent<Loader>();
-        return loader != nullptr ? loader->Operation().get() : nullptr;
-    }
-
     Testing::TestWorld m_World;
     App::GameSceneOptions m_Data;
     UIManager* m_UI = nullptr;
@@ -654,6 +656,37 @@ TEST(AutoplayIntegrationTest, ACubeExportedAsObjAndAsGltfIsClearedByTheBuiltInPl
         EXPECT_TRUE(player.Finished()) << lines << player.GaveUpLine();
         EXPECT_EQ(lines.rfind("level 1 Cube: cleaned in ", 0), 0u) << lines;
     }
+}
+
+// How far the built-in player got: the frame the first level came up at, and its clean fraction after
+// `frames` frames of play.
+struct RunOutcome {
+    int levelUpFrame = 0;
+    float clean = 0;
+};
+
+void PlayFrames(std::chrono::milliseconds slowWorker, int frames, RunOutcome& outcome) {
+    GameRun run(true);
+    ASSERT_NO_FATAL_FAILURE(run.LoadGame(slowWorker));
+    outcome.levelUpFrame = run.Runtime().GetTime().FrameCount();
+    App::AutoPlayer player(1);
+    for (int frame = 0; frame < frames; ++frame) {
+        player.BeforeFrame(run.Runtime());
+        run.World().Step();
+    }
+    outcome.clean = Cleaner::Clean();
+}
+
+// A run on the virtual clock is the same run at any load: with the loader's worker held back as a busy
+// machine holds it, the first level comes up at the same frame and the player cleans it alike.
+TEST(AutoplayIntegrationTest, ASlowLoaderWorkerChangesNoFrameOfTheRun) {
+    constexpr int FRAMES = 240;
+    RunOutcome prompt, slow;
+    ASSERT_NO_FATAL_FAILURE(PlayFrames({}, FRAMES, prompt));
+    ASSERT_NO_FATAL_FAILURE(PlayFrames(std::chrono::milliseconds(50), FRAMES, slow));
+    EXPECT_EQ(slow.levelUpFrame, prompt.levelUpFrame);
+    EXPECT_GT(prompt.clean, 0.0f);
+    EXPECT_EQ(slow.clean, prompt.clean);
 }
 
 // The time cap: a level not cleared by then is given up, with the finger lifted and a line saying how clean

@@ -26,7 +26,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_Path, ec);
 }
 
-TestWorld::TestWorld(bool editor) : TestWorld({}, editor) {}
+TestWorld::TestWorld(bool editor, Workers workers) : TestWorld({}, editor, workers) {}
 
 void TestWorld::ResetRegistries() {
     Tavo::Controllers::ResetForTests();
@@ -36,7 +36,7 @@ void TestWorld::ResetRegistries() {
     Sdk::KochavaSdk::Instance().Reset();
 }
 
-TestWorld::TestWorld(const std::filesystem::path& dataDir, bool editor) {
+TestWorld::TestWorld(const std::filesystem::path& dataDir, bool editor, Workers workers) {
     if (dataDir.empty()) {
         m_OwnData = std::make_unique<TempDir>();
         m_DataDir = m_OwnData->Path();
@@ -52,6 +52,7 @@ TestWorld::TestWorld(const std::filesystem::path& dataDir, bool editor) {
     Engine::RuntimeOptions options;
     options.dataDir = m_DataDir;
     options.editor = editor;
+    options.lockstepWorkers = workers == Workers::Lockstep;
     // The shipped settings (secrets of the protected store, endpoints, the panel password).
     options.settings =
         Engine::Settings::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "config" / "settings.json");

@@ -22,13 +22,18 @@ private:
     std::filesystem::path m_Path;
 };
 
+// How a world's worker threads move against its frames. Free: as fast as they can (a test that steps a
+// load waits for its worker itself). Lockstep: as in a headless run of the game, a scene's preparation
+// moves one reported step per frame, so frame N is the same frame however fast or slow the thread is.
+enum class Workers { Free, Lockstep };
+
 // Resets the process-wide registries (controllers, Pool, the event hub's statics, the SDK stand-ins,
 // the logger and the dispatcher) when it starts and ends, so every test starts clean.
 class TestWorld {
 public:
-    explicit TestWorld(bool editor = false);
+    explicit TestWorld(bool editor = false, Workers workers = Workers::Free);
     // On an existing data folder (a second run of the same install).
-    TestWorld(const std::filesystem::path& dataDir, bool editor);
+    TestWorld(const std::filesystem::path& dataDir, bool editor, Workers workers = Workers::Free);
     ~TestWorld();
 
     Engine::HeadlessHost& Host() { return *m_Host; }
