@@ -42,6 +42,7 @@ int GameApp::Run(const CommandLine& options) {
             Engine::Runtime& runtime = headless.GetRuntime();
             runtime.App().SetScreenSize(session->Host().window.width, session->Host().window.height);
             runtime.App().SetDpi(session->Host().dpi);
+            runtime.SetRenderEnabled(false); // nothing is drawn: no frame of it is seen
             session->Begin(
                 runtime,
                 [&] {

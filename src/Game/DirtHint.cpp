@@ -92,6 +92,7 @@ bool DirtHint::DirtInView(const Engine::SceneObject& object, const Engine::Camer
     const glm::mat4 toWorld = renderer->Object().GetTransform().LocalToWorldMatrix();
     const glm::mat3 turn(toWorld);
     const glm::vec3 eye = camera.GetTransform().Position();
+    const Engine::Camera::ViewportProjection toViewport(camera);
     const size_t stride = std::max<size_t>(1, positions.size() / SAMPLE_BUDGET);
     for (size_t i = 0; i < positions.size(); i += stride) {
         if (colors[i].g > Cleaner::CLEAN_GREEN)
@@ -99,7 +100,7 @@ bool DirtHint::DirtInView(const Engine::SceneObject& object, const Engine::Camer
         const glm::vec3 p = glm::vec3(toWorld * glm::vec4(positions[i], 1));
         if (glm::dot(turn * normals[i], eye - p) <= 0)
             continue; // facing away
-        const glm::vec3 v = camera.WorldToViewportPoint(p);
+        const glm::vec3 v = toViewport(p);
         if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)
             return true;
     }

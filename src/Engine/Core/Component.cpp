@@ -4,7 +4,19 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 namespace Engine {
+
+uint32_t ComponentClassIndex(const std::type_info& type) {
+    static std::mutex s_Lock;
+    static std::unordered_map<std::type_index, uint32_t> s_Indexes;
+    const std::lock_guard lock(s_Lock);
+    return s_Indexes.try_emplace(std::type_index(type), static_cast<uint32_t>(s_Indexes.size()))
+        .first->second;
+}
 
 Transform& Component::GetTransform() const {
     return m_Object->GetTransform();

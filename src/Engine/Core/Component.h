@@ -10,7 +10,11 @@
 #include "Engine/Base/Task.h"
 #include "Engine/Core/Handle.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace Engine {
 
@@ -36,6 +40,11 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return m_Started; }
 
+    // A small number for the component's own class, the same for every component of that class: a lookup by
+    // type remembers its answer per class under it (dynamic_cast compares type names as strings).
+    uint32_t ClassIndex() const { return m_ClassIndex; }
+    static constexpr uint32_t UNKNOWN_CLASS = 0xFFFFFFFFu;
+
     template <class T = Component> Handle<T> GetHandle() { return Handle<T>(static_cast<T*>(this), m_Token); }
     std::shared_ptr<const LiveToken> Token() const { return m_Token; }
 
@@ -59,6 +68,7 @@ private:
     friend class Runtime;
 
     SceneObject* m_Object = nullptr;
+    uint32_t m_ClassIndex = UNKNOWN_CLASS; // set when the component is attached to its object
     std::shared_ptr<LiveToken> m_Token = std::make_shared<LiveToken>();
     bool m_Enabled = true;
     bool m_Woken = false;
@@ -67,5 +77,34 @@ private:
     bool m_StartQueued = false;
     bool m_RemovalQueued = false;
 };
+
+// The class index of `type` (a class derived from Component), given out in the order classes are first seen.
+uint32_t ComponentClassIndex(const std::type_info& type);
+
+// `component` as a T, or null: what dynamic_cast answers, asked once per class of component and remembered.
+template <class T> T* ComponentAs(Component* component) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Plain, Component>) {
+        return component;
+    } else if constexpr (std::is_base_of_v<Component, Plain>) {
+        constexpr uint32_t REMEMBERED_CLASSES = 1024;
+        constexpr uint8_t UNKNOWN = 0, NOT_A_T = 1, A_T = 2;
+        static std::atomic<uint8_t> s_Known[REMEMBERED_CLASSES]; // per class index
+        const uint32_t index = component->ClassIndex();
+        if (index >= REMEMBERED_CLASSES)
+            return dynamic_cast<T*>(component);
+        uint8_t known = s_Known[index].load(std::memory_order_relaxed);
+        if (known == UNKNOWN) {
+            known = dynamic_cast<T*>(component) != nullptr ? A_T : NOT_A_T;
+            s_Known[index].store(known, std::memory_order_relaxed);
+        }
+        return known == A_T ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component); // an interface beside Component: a cross cast
+    }
+}
+template <class T> const T* ComponentAs(const Component* component) {
+    return ComponentAs<std::remove_const_t<T>>(const_cast<Component*>(component));
+}
 
 } // namespace Engine

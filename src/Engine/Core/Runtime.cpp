@@ -5,6 +5,7 @@
 #include "Engine/Base/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <stdexcept>
 
@@ -14,6 +15,11 @@ namespace {
 Runtime* s_Current = nullptr;
 
 constexpr int PERSISTENT_BUILD_INDEX = -1;
+
+uint64_t NextRuntimeId() {
+    static std::atomic<uint64_t> s_Next{1};
+    return s_Next++;
+}
 } // namespace
 
 // While alive, objects added to running scenes do not wake yet (an Instantiate or a scene build).
@@ -28,7 +34,7 @@ private:
     Runtime& m_Runtime;
 };
 
-Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)), m_Id(NextRuntimeId()) {
     m_Clock = m_Options.clock ? m_Options.clock : std::make_shared<RealClock>();
     if (m_Options.dataDir.empty())
         m_Options.dataDir = AssetPaths::DefaultDataDir();
@@ -49,6 +55,7 @@ Runtime::~Runtime() {
     // Scenes go before the systems that their components may reach in their destructors.
     m_Active.reset();
     m_Persistent.reset();
+    m_Id = NextRuntimeId(); // what GetSystem remembered goes with the systems
     m_Systems.clear();
     m_Http.reset();
     if (s_Current == this)
@@ -63,6 +70,11 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() {
     return s_Current;
+}
+
+size_t Runtime::NextFoundSlot() {
+    static std::atomic<size_t> s_Next{0};
+    return s_Next++;
 }
 
 std::vector<const Scene*> Runtime::LoadedScenes() const {
@@ -200,6 +212,7 @@ void Runtime::CollectFrameComponents() {
 // ---- Destroying ----------------------------------------------------------------------------------
 
 void Runtime::MarkDestroyed(SceneObject& object) {
+    TreeChanged();
     object.m_Token->alive = false;
     for (auto& c : object.m_Components) {
         m_Tasks.StopOwnedBy(c.get());
@@ -229,6 +242,7 @@ void Runtime::Destroy(Component& component) {
     }
     component.m_Token->alive = false;
     component.m_RemovalQueued = true;
+    TreeChanged();
     m_DestroyedComponents.push_back(&component);
 }
 
@@ -243,6 +257,9 @@ void Runtime::DestroyTreeNow(SceneObject& object) {
 }
 
 void Runtime::RemoveDestroyed() {
+    if (m_DestroyedComponents.empty() && m_DestroyedObjects.empty())
+        return;
+    TreeChanged();
     // Components first: their objects may be removed below as well.
     auto components = std::move(m_DestroyedComponents);
     m_DestroyedComponents.clear();
@@ -255,6 +272,7 @@ void Runtime::RemoveDestroyed() {
             Invoke(*component, &Component::OnDestroy, "destroy");
         }
         std::erase_if(owner.m_Components, [&](auto& c) { return c.get() == component; });
+        TreeChanged();
     }
     while (!m_DestroyedObjects.empty()) {
         auto objects = std::move(m_DestroyedObjects);
@@ -273,6 +291,7 @@ void Runtime::RemoveDestroyed() {
             } else {
                 object->GetScene().Detach(*object); // the returned owner frees it here
             }
+            TreeChanged();
         }
     }
 }
@@ -344,9 +363,11 @@ void Runtime::BuildScene(int buildIndex, std::any& prepared) {
         for (auto& root : m_Active->Roots())
             DestroyTreeNow(*root);
         m_Active.reset();
+        TreeChanged();
     }
     const SceneDefinition& definition = m_Definitions.at(buildIndex);
     m_Active = std::make_unique<Scene>(*this, definition.name, buildIndex);
+    TreeChanged();
     {
         WakeBatch batch(*this);
         if (definition.build) {

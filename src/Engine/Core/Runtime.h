@@ -15,6 +15,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Storage/Preferences.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -91,15 +92,9 @@ public:
     void Destroy(Component& component);
 
     // Components on active objects of the loaded scenes (kept-across-loads objects first), depth-first.
-    template <class T> std::vector<T*> FindComponents() const {
-        std::vector<T*> found;
-        for (const Scene* scene : LoadedScenes())
-            for (auto& root : scene->Roots())
-                root->CollectInChildren(found, false);
-        return found;
-    }
+    template <class T> std::vector<T*> FindComponents() const { return Found<T>(); }
     template <class T> T* FindComponent() const {
-        auto all = FindComponents<T>();
+        const std::vector<T*>& all = Found<T>();
         return all.empty() ? nullptr : all.front();
     }
     std::vector<const Scene*> LoadedScenes() const;
@@ -117,16 +112,28 @@ public:
     // logged and passed over but thrown on as a StartupError, so nothing runs on a half-built object.
     void SetStartupChecks(bool on) { m_StartupChecks = on; }
 
-    // Off: frames run without the systems' Render step (an offline run that only keeps captured frames).
+    // Off: frames run without the systems' Render step and without drawing the GUI's backgrounds (a headless
+    // run, or an offline run that only keeps captured frames).
     void SetRenderEnabled(bool enabled) { m_RenderEnabled = enabled; }
     bool IsRenderEnabled() const { return m_RenderEnabled; }
 
     void AddSystem(std::shared_ptr<IRuntimeSystem> system);
     template <class T> T* GetSystem() const {
+        // Systems are only ever added: a system found stays the answer, a miss until another is added.
+        thread_local struct {
+            uint64_t runtime = 0;
+            size_t systems = 0;
+            T* found = nullptr;
+        } s_Last;
+        if (s_Last.runtime == m_Id && (s_Last.found != nullptr || s_Last.systems == m_Systems.size()))
+            return s_Last.found;
+        s_Last = {m_Id, m_Systems.size(), nullptr};
         for (auto& s : m_Systems)
-            if (auto* t = dynamic_cast<T*>(s.get()))
-                return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                s_Last.found = t;
+                break;
+            }
+        return s_Last.found;
     }
     // The system of type T, made and added on the first request (given this runtime when T is made from
     // one). The one way to reach a system that may not be there yet.
@@ -152,7 +159,40 @@ public:
     void SetComponentEnabled(Component& component, bool enabled);
 
 private:
+    friend class Scene;
+    friend class SceneObject;
     class WakeBatch;
+
+    // What FindComponents<T> found, kept until the tree changes.
+    struct FoundBase {
+        virtual ~FoundBase() = default;
+        uint64_t treeVersion = 0;
+    };
+    template <class T> struct FoundOfType : FoundBase { std::vector<T*> components; };
+    static size_t NextFoundSlot();
+    template <class T> static size_t FoundSlot() {
+        static const size_t slot = NextFoundSlot();
+        return slot;
+    }
+    template <class T> const std::vector<T*>& Found() const {
+        const size_t slot = FoundSlot<T>();
+        if (m_Found.size() <= slot)
+            m_Found.resize(slot + 1);
+        if (!m_Found[slot])
+            m_Found[slot] = std::make_unique<FoundOfType<T>>();
+        auto& found = static_cast<FoundOfType<T>&>(*m_Found[slot]);
+        if (found.treeVersion != m_TreeVersion) {
+            found.components.clear();
+            for (const Scene* scene : LoadedScenes())
+                for (auto& root : scene->Roots())
+                    root->CollectInChildren(found.components, false);
+            found.treeVersion = m_TreeVersion;
+        }
+        return found.components;
+    }
+    // Called on every change that may change what FindComponents answers: an object or component added,
+    // destroyed or removed, an object switched on or off or moved, a scene loaded or unloaded.
+    void TreeChanged() { ++m_TreeVersion; }
 
     void Invoke(Component& component, void (Component::*callback)(), const char* what);
     void InvokePause(Component& component, bool paused);
@@ -193,6 +233,9 @@ private:
     bool m_RenderEnabled = true;
     bool m_StartupChecks = false;
     Runtime* m_Previous = nullptr;
+    uint64_t m_Id; // unique in the process: what GetSystem remembers is this runtime's
+    uint64_t m_TreeVersion = 1;
+    mutable std::vector<std::unique_ptr<FoundBase>> m_Found; // by FoundSlot<T>()
 };
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 // Scene root object ownership.
 #include "Engine/Core/Scene.h"
 
+#include "Engine/Core/Runtime.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -11,6 +13,7 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 Scene::~Scene() = default;
 
 SceneObject& Scene::CreateObject(std::string name) {
+    m_Runtime.TreeChanged();
     m_Roots.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     return *m_Roots.back();
 }
@@ -28,6 +31,7 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& root) {
         return nullptr;
     auto owned = std::move(*it);
     m_Roots.erase(it);
+    m_Runtime.TreeChanged();
     return owned;
 }
 
@@ -35,6 +39,7 @@ void Scene::Adopt(std::unique_ptr<SceneObject> root) {
     root->SetSceneRecursive(*this);
     root->m_Parent = nullptr;
     m_Roots.push_back(std::move(root));
+    m_Runtime.TreeChanged();
 }
 
 } // namespace Engine

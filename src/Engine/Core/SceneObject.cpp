@@ -33,6 +33,7 @@ void SceneObject::SetActive(bool active) {
         return;
     const bool wasActive = ActiveInHierarchy();
     m_ActiveSelf = active;
+    GetRuntime().TreeChanged();
     const bool isActive = ActiveInHierarchy();
     if (!IsLive() || wasActive == isActive)
         return;
@@ -54,6 +55,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     auto child = std::make_unique<SceneObject>(*m_Scene, std::move(name));
     child->m_Parent = this;
     m_Children.push_back(std::move(child));
+    GetRuntime().TreeChanged();
     return *m_Children.back();
 }
 
@@ -91,6 +93,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         self = m_Scene->Detach(*this);
     }
     m_Parent = parent;
+    GetRuntime().TreeChanged();
     if (parent != nullptr) {
         SetSceneRecursive(*parent->m_Scene);
         parent->m_Children.push_back(std::move(self));
@@ -112,10 +115,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->m_Object = this;
+    const Component& attached = *component;
+    component->m_ClassIndex = ComponentClassIndex(typeid(attached));
     if (!IsLive())
         component->m_Token->alive = false;
     m_Components.push_back(std::move(component));
     Runtime& runtime = GetRuntime();
+    runtime.TreeChanged();
     if (runtime.CanWake(*this))
         runtime.WakeTree(*this); // wakes only what has not woken yet: here, the new component
 }

@@ -69,7 +69,7 @@ public:
     template <class T> T* GetComponent() const {
         for (auto& c : m_Components)
             if (c->IsLive())
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentAs<T>(c.get()))
                     return t;
         return nullptr;
     }
@@ -77,7 +77,7 @@ public:
         std::vector<T*> found;
         for (auto& c : m_Components)
             if (c->IsLive())
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentAs<T>(c.get()))
                     found.push_back(t);
         return found;
     }
@@ -103,7 +103,7 @@ public:
             return;
         for (auto& c : m_Components)
             if (c->IsLive())
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentAs<T>(c.get()))
                     found.push_back(t);
         for (auto& child : m_Children)
             child->CollectInChildren(found, includeInactive);

@@ -211,8 +211,10 @@ void GuiSystem::EndGui(Runtime& runtime) {
     CloseLayers(1);
     m_Layers.clear();
     ImGui::End();
-    for (const BackgroundDrawer& draw : m_BackgroundDrawers)
-        draw(runtime, *ImGui::GetBackgroundDrawList(), *this);
+    // A frame that nobody will see (a headless run, a window frame that is not drawn) skips the drawing.
+    if (runtime.IsRenderEnabled())
+        for (const BackgroundDrawer& draw : m_BackgroundDrawers)
+            draw(runtime, *ImGui::GetBackgroundDrawList(), *this);
     ImGui::Render();
     m_InFrame = false;
     m_HasDrawData = true;

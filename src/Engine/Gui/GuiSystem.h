@@ -65,8 +65,8 @@ public:
     void EndGui(Runtime& runtime) override;
     void Render(Runtime& runtime) override;
 
-    // Called at the end of every GUI pass, in the order added, to draw into the frame's background (behind
-    // every GUI window).
+    // Called at the end of every GUI pass of a frame that is drawn (Runtime::IsRenderEnabled), in the order
+    // added, to draw into the frame's background (behind every GUI window).
     using BackgroundDrawer = std::function<void(Runtime&, ImDrawList&, GuiSystem&)>;
     void AddBackgroundDrawer(BackgroundDrawer drawer) { m_BackgroundDrawers.push_back(std::move(drawer)); }
 

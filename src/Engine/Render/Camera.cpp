@@ -62,15 +62,21 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const Transform& t = GetTransform();
-    const glm::vec3 local = glm::inverse(t.Rotation()) * (world - t.Position());
-    const float halfHeight = std::tan(glm::radians(m_FieldOfView) * 0.5f);
+    return ViewportProjection(*this)(world);
+}
+
+Camera::ViewportProjection::ViewportProjection(const Camera& camera)
+    : m_ToLocal(glm::inverse(camera.GetTransform().Rotation())), m_Eye(camera.GetTransform().Position()),
+      m_HalfHeight(std::tan(glm::radians(camera.m_FieldOfView) * 0.5f)), m_Aspect(camera.Aspect()) {}
+
+glm::vec3 Camera::ViewportProjection::operator()(const glm::vec3& world) const {
+    const glm::vec3 local = m_ToLocal * (world - m_Eye);
     // A point in the camera's plane has no image; keep the division finite and on the right side.
     float depth = local.z;
     if (std::abs(depth) < 1e-6f)
         depth = depth < 0 ? -1e-6f : 1e-6f;
-    const float x = local.x / (depth * halfHeight * Aspect());
-    const float y = local.y / (depth * halfHeight);
+    const float x = local.x / (depth * m_HalfHeight * m_Aspect);
+    const float y = local.y / (depth * m_HalfHeight);
     return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, local.z};
 }
 

@@ -7,6 +7,7 @@
 #include "Engine/Render/Ray.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Engine {
 
@@ -62,6 +63,18 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // WorldToViewportPoint for many points while the camera stands still: its pose and lens read once.
+    class ViewportProjection {
+    public:
+        explicit ViewportProjection(const Camera& camera);
+        glm::vec3 operator()(const glm::vec3& world) const;
+
+    private:
+        glm::quat m_ToLocal;
+        glm::vec3 m_Eye;
+        float m_HalfHeight;
+        float m_Aspect;
+    };
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;

@@ -91,7 +91,7 @@ void Canvas::DrawAll(Runtime& runtime, ImDrawList& list, GuiSystem& gui) {
                     ImVec2(placement.clip.x, screenHeight - placement.clip.y - placement.clip.height),
                     ImVec2(placement.clip.x + placement.clip.width, screenHeight - placement.clip.y), true);
             for (const auto& component : object.Components())
-                if (auto* graphic = dynamic_cast<UIGraphic*>(component.get()))
+                if (auto* graphic = ComponentAs<UIGraphic>(component.get()))
                     if (graphic->IsLive() && graphic->IsActiveAndEnabled())
                         graphic->Draw(list, UIDrawContext{gui, placement, screenHeight});
             if (placement.clipped)

@@ -18,9 +18,9 @@ bool CatchesPointer(const SceneObject& object) {
     for (const auto& component : object.Components()) {
         if (!component->IsLive() || !component->IsActiveAndEnabled())
             continue;
-        if (dynamic_cast<const UIControl*>(component.get()) != nullptr)
+        if (ComponentAs<UIControl>(component.get()) != nullptr)
             return true;
-        if (const auto* graphic = dynamic_cast<const UIGraphic*>(component.get());
+        if (const auto* graphic = ComponentAs<UIGraphic>(component.get());
             graphic && graphic->RaycastTarget())
             return true;
     }
@@ -68,7 +68,7 @@ SceneObject* UIEventSystem::TopmostAt(const Runtime& runtime, glm::vec2 screenPo
 UIControl* UIEventSystem::ControlAt(const Runtime& runtime, glm::vec2 screenPoint) {
     for (SceneObject* object = TopmostAt(runtime, screenPoint); object != nullptr; object = object->Parent())
         for (const auto& component : object->Components())
-            if (auto* control = dynamic_cast<UIControl*>(component.get()))
+            if (auto* control = ComponentAs<UIControl>(component.get()))
                 if (control->IsLive() && control->IsActiveAndEnabled())
                     return control;
     return nullptr;

@@ -3,6 +3,7 @@
 #include "Support/TestWorld.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -131,6 +132,124 @@ TEST_F(RuntimeTest, FindsComponentsOnActiveObjectsOnlyUnlessAskedForInactiveChil
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(false).size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
     EXPECT_EQ(&root->GetComponentInChildren<Recorder>()->Object(), &root->Child(0));
+}
+
+// What FindComponents remembers must follow every change of the tree: each step below changes it one way,
+// and the answer must be what a fresh walk of the loaded scenes finds.
+TEST_F(RuntimeTest, FoundComponentsFollowEveryChangeOfTheTree) {
+    Engine::Runtime& runtime = world.Runtime();
+    Engine::SceneObject* root = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        root = &scene.CreateObject("Root");
+        root->AddComponent<Recorder>();
+        root->CreateChild("A").AddComponent<Recorder>();
+    });
+    world.AddScene(
+        1, [](Engine::Scene& scene) { scene.CreateObject("Next").AddComponent<Recorder>(); }, false);
+    auto found = [&] {
+        std::string names;
+        for (const Recorder* r : runtime.FindComponents<Recorder>())
+            names += r->Object().Name() + " ";
+        return names;
+    };
+    auto walked = [&] {
+        std::string names;
+        for (const Engine::Scene* scene : runtime.LoadedScenes())
+            for (const auto& top : scene->Roots())
+                for (const Recorder* r : top->GetComponentsInChildren<Recorder>())
+                    names += r->Object().Name() + " ";
+        return names;
+    };
+    Engine::SceneObject* a = &root->Child(0);
+    Engine::SceneObject* b = nullptr;
+    Recorder* second = nullptr;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a component added", [&] { second = &a->AddComponent<Recorder>(); }},
+        {"a child added", [&] { (b = &root->CreateChild("B"))->AddComponent<Recorder>(); }},
+        {"a root added", [&] { runtime.ActiveScene()->CreateObject("C").AddComponent<Recorder>(); }},
+        {"a branch switched off", [&] { a->SetActive(false); }},
+        {"a child moved under it", [&] { b->SetParent(a); }},
+        {"the branch switched on", [&] { a->SetActive(true); }},
+        {"a child moved to the root", [&] { b->SetParent(nullptr); }},
+        {"a component destroyed", [&] { runtime.Destroy(*second); }},
+        {"the frame's end removed it", [&] { world.Step(); }},
+        {"an object destroyed", [&] { runtime.Destroy(*b); }},
+        {"the frame's end removed that", [&] { world.Step(); }},
+        {"an object kept across loads", [&] { runtime.KeepAcrossLoads(*a); }},
+        {"another scene loaded",
+         [&] {
+             runtime.LoadScene(1);
+             world.Step();
+         }},
+    };
+    EXPECT_EQ(found(), "Root A ");
+    for (const auto& [change, make] : changes) {
+        make();
+        EXPECT_EQ(found(), walked()) << "after " << change;
+        EXPECT_EQ(runtime.FindComponent<Recorder>(), runtime.FindComponents<Recorder>().front()) << change;
+    }
+    EXPECT_EQ(found(), "Root A Next "); // A's whole tree went across, from its root
+}
+
+class Shape : public Engine::Component {};
+class Round : public Shape {};
+class Square : public Shape {};
+class Colour : public Engine::Component {};
+struct IScored {
+    virtual ~IScored() = default;
+    virtual int Score() const = 0;
+};
+class ScoredSquare : public Square, public IScored {
+public:
+    int Score() const override { return 3; }
+};
+
+// A lookup by type answers as dynamic_cast would, for every class it meets: its answer is remembered per
+// class of component, so a class seen first as a miss must still be found when asked for as itself.
+TEST(ComponentLookupTest, FindsComponentsByTheirOwnClassTheirBasesAndTheirInterfaces) {
+    Testing::TestWorld world;
+    Engine::SceneObject& one = world.Runtime().PersistentScene().CreateObject("One");
+    Colour& colour = one.AddComponent<Colour>();
+    Round& round = one.AddComponent<Round>();
+    Engine::SceneObject& two = world.Runtime().PersistentScene().CreateObject("Two");
+    ScoredSquare& scored = two.AddComponent<ScoredSquare>();
+    Square& square = two.AddComponent<Square>();
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from what the first remembered
+        EXPECT_EQ(one.GetComponent<Shape>(), &round);
+        EXPECT_EQ(one.GetComponent<Round>(), &round);
+        EXPECT_EQ(one.GetComponent<Square>(), nullptr);
+        EXPECT_EQ(one.GetComponent<Colour>(), &colour);
+        EXPECT_EQ(one.GetComponent<Engine::Component>(), &colour);
+        EXPECT_EQ(one.GetComponent<IScored>(), nullptr);
+        EXPECT_EQ(two.GetComponent<Shape>(), &scored);
+        EXPECT_EQ(two.GetComponent<Round>(), nullptr);
+        EXPECT_EQ(two.GetComponent<Colour>(), nullptr);
+        ASSERT_NE(two.GetComponent<IScored>(), nullptr);
+        EXPECT_EQ(two.GetComponent<IScored>()->Score(), 3);
+        EXPECT_EQ(two.GetComponents<Square>(), (std::vector<Square*>{&scored, &square}));
+        EXPECT_EQ(two.GetComponents<Shape>().size(), 2u);
+        EXPECT_EQ(Engine::ComponentAs<ScoredSquare>(&square), nullptr);
+        EXPECT_EQ(Engine::ComponentAs<ScoredSquare>(static_cast<Engine::Component*>(&scored)), &scored);
+    }
+    world.Runtime().Destroy(scored);
+    EXPECT_EQ(two.GetComponent<Shape>(), &square); // a destroyed component is passed over
+}
+
+class CountingSystem : public Engine::IRuntimeSystem {};
+
+// A system found is remembered, but never across runtimes: a new runtime has none until it gets its own.
+TEST(RuntimeSystemTest, GetSystemFindsASystemAddedAfterAMissAndNothingOfAnotherRuntime) {
+    CountingSystem* first = nullptr;
+    {
+        Testing::TestWorld world;
+        EXPECT_EQ(world.Runtime().GetSystem<CountingSystem>(), nullptr);
+        first = &world.Runtime().EnsureSystem<CountingSystem>();
+        EXPECT_EQ(world.Runtime().GetSystem<CountingSystem>(), first);
+        EXPECT_EQ(&world.Runtime().EnsureSystem<CountingSystem>(), first);
+    }
+    Testing::TestWorld world;
+    EXPECT_EQ(world.Runtime().GetSystem<CountingSystem>(), nullptr);
+    EXPECT_NE(&world.Runtime().EnsureSystem<CountingSystem>(), nullptr);
 }
 
 TEST_F(RuntimeTest, KeptObjectsSurviveSceneLoadsAndTheOldSceneIsDestroyed) {

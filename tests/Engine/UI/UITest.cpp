@@ -377,6 +377,21 @@ TEST(UIImageTest, FillAmountIsClampedAndCutsTheImageFromTheLeft) {
     }
 }
 
+// A frame nobody sees (a headless run, a window frame left undrawn) draws no UI, yet the UI is laid out
+// and takes clicks as ever.
+TEST_F(UIButtonRoutingTest, AFrameThatIsNotDrawnLeavesTheUIUndrawnButClickable) {
+    auto& gui = *world.Runtime().GetSystem<Engine::GuiSystem>();
+    world.Runtime().SetRenderEnabled(false);
+    Tap(vec2(150, 150));
+    EXPECT_EQ(beneath, 1);
+    gui.MakeCurrent();
+    EXPECT_EQ(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, 0);
+    world.Runtime().SetRenderEnabled(true);
+    world.Step();
+    gui.MakeCurrent();
+    EXPECT_GT(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, 0);
+}
+
 TEST(UITextTest, AlignmentPlacesTheGlyphsInTheRectangle) {
     Testing::TestWorld world;
     Engine::UIText* text = nullptr;
