@@ -23,9 +23,12 @@ namespace App {
 
 namespace {
 // The player's timings are game time, so that it plays alike at any frame rate (at 60 frames a second
-// they are whole frames: 100, 3 and 45).
+// they are whole frames: 100, 4 and 45). The finger is sampled once a frame: its strokes are planned in
+// game time and each frame sees where the plan is.
 constexpr double STROKE_SECONDS = 100.0 / 60; // about 1.7 s of holding, then the finger lifts
-constexpr double REST_SECONDS = 3.0 / 60;
+// From the lift to the next press. A lift that falls between two frames is not seen: the finger is down at
+// both, and the next stroke is under way.
+constexpr double LIFT_SECONDS = 4.0 / 60;
 constexpr double TARGET_PATIENCE_SECONDS = 45.0 / 60;
 // The pointer closes this share of the way to the target every 1/60 s.
 constexpr double GLIDE_SHARE = 0.25;
@@ -191,10 +194,9 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
     // The frame to come lasts about as long as the last one.
     const double frameSeconds = static_cast<double>(runtime.GetTime().DeltaTime());
-    if (m_RestSeconds > TIME_SLACK) {
-        m_RestSeconds -= frameSeconds;
-        return;
-    }
+    const double now = runtime.GetTime().GameTime();
+    if (!m_Holding && now < m_NextPressAt - TIME_SLACK)
+        return; // the finger is up between strokes
     auto* cleaner = runtime.FindComponent<Cleaner>();
     const bool targetClean = m_Target < 0 || cleaner == nullptr ||
                              static_cast<size_t>(m_Target) >= cleaner->Colors().size() ||
@@ -226,19 +228,24 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     if (!m_Holding) {
         input.PressPointer(point);
         m_Holding = true;
-        m_StrokeSeconds = 0;
+        // On the first frame at or after the planned press, the stroke runs from the plan.
+        m_StrokeStart = now - frameSeconds < m_NextPressAt - TIME_SLACK ? m_NextPressAt : now;
         return;
     }
     // Glide towards the target, as a finger would.
     const glm::vec2 current = input.PointerPosition();
     const auto share = static_cast<float>(1.0 - std::pow(1.0 - GLIDE_SHARE, frameSeconds * 60.0));
     input.MovePointer(current + (point - current) * share);
-    m_StrokeSeconds += frameSeconds;
-    if (m_StrokeSeconds >= STROKE_SECONDS - TIME_SLACK) {
-        input.ReleasePointer(input.PointerPosition());
-        m_Holding = false;
-        m_RestSeconds = REST_SECONDS;
+    const double strokeEnd = m_StrokeStart + STROKE_SECONDS;
+    if (now < strokeEnd - TIME_SLACK)
+        return;
+    m_NextPressAt = strokeEnd + LIFT_SECONDS;
+    if (now >= m_NextPressAt - TIME_SLACK) {
+        m_StrokeStart = m_NextPressAt; // the lift fell between the last frame and this one
+        return;
     }
+    input.ReleasePointer(input.PointerPosition());
+    m_Holding = false;
 }
 
 void AutoPlayer::Wait(const Engine::Runtime& runtime, bool waiting) {

@@ -114,8 +114,8 @@ private:
     double m_WaitingSince = -1; // game time; -1 while something dirty is in sight
     double m_ResultSince = 0;
     bool m_Holding = false;
-    double m_StrokeSeconds = 0; // game time of the current stroke
-    double m_RestSeconds = 0;   // game time left before the next stroke
+    double m_StrokeStart = 0;  // game time the current stroke began as planned (at most a frame before it)
+    double m_NextPressAt = -1; // game time the lifted finger presses again
     int m_PressFrames = 0;
     bool m_PressEndsResult = false;
     bool m_TakeRewards = false;

@@ -114,28 +114,28 @@ std::optional<glm::vec2> PersonPlayer::DragStart(Engine::Runtime& runtime) {
     return best;
 }
 
-void PersonPlayer::Look(Engine::Runtime& runtime, double now) {
-    m_NextLook = now + LOOK_SECONDS * (2.0 / 3 + Engine::UniformUnitDouble(m_Random) * 2.0 / 3);
+void PersonPlayer::Look(Engine::Runtime& runtime, double at) {
+    m_NextLook = at + LOOK_SECONDS * (2.0 / 3 + Engine::UniformUnitDouble(m_Random) * 2.0 / 3);
     if ((m_Intent == Intent::Drag && m_Goal) || m_DecidedAt >= 0)
         return; // a drag runs to its end; a decision is on its way to the thumb
     const float clean = Cleaner::Clean();
     if (clean > m_BestClean + PROGRESS) {
         m_BestClean = clean;
-        m_ProgressAt = now;
+        m_ProgressAt = at;
     }
     const float width = static_cast<float>(runtime.App().ScreenWidth());
     std::optional<glm::vec2> dirt = SeeDirt(runtime);
     m_Waiting = !dirt;
-    const bool stuck = dirt && m_Intent == Intent::Spray && m_Down && now - m_ProgressAt > STUCK_SECONDS;
+    const bool stuck = dirt && m_Intent == Intent::Spray && m_Down && at - m_ProgressAt > STUCK_SECONDS;
     if (dirt && !stuck) {
         m_NextIntent = Intent::Spray;
         m_NextGoal = *dirt + glm::vec2(Scatter(width), Scatter(width));
     } else {
         m_NextIntent = Intent::Drag;
         m_NextGoal = DragStart(runtime);
-        m_ProgressAt = now; // after the turn, give the new side its time
+        m_ProgressAt = at; // after the turn, give the new side its time
     }
-    m_DecidedAt = now + REACTION_SECONDS;
+    m_DecidedAt = at + REACTION_SECONDS;
 }
 
 bool PersonPlayer::Reach(Engine::Runtime& runtime, glm::vec2 goal) {
@@ -161,8 +161,9 @@ void PersonPlayer::Play(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
     const double now = runtime.GetTime().GameTime();
     const float width = static_cast<float>(runtime.App().ScreenWidth());
+    // The person looks and decides on their own clock; a frame acts on what was due since the last one.
     if (now >= m_NextLook)
-        Look(runtime, now);
+        Look(runtime, m_NextLook);
     if (m_DecidedAt >= 0 && now >= m_DecidedAt) {
         m_DecidedAt = -1;
         // Spraying goes on from one patch to the next; any other change lifts the thumb first.

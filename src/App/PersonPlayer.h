@@ -45,7 +45,8 @@ public:
 private:
     enum class Intent { Spray, Drag };
 
-    void Look(Engine::Runtime& runtime, double now);
+    // A look at game time `at` (due since the last frame), at the state the last frame left.
+    void Look(Engine::Runtime& runtime, double at);
     // A dirty vertex on the screen that the object does not hide, near the thumb; its screen point.
     std::optional<glm::vec2> SeeDirt(Engine::Runtime& runtime);
     // Where a drag beside the object can start, clear of it.

@@ -60,11 +60,19 @@ void TurntableDrag::End() {
     m_Dragging = false;
 }
 
+void TurntableDrag::Lift(glm::vec2 point) {
+    Follow(point.x);
+    End();
+}
+
 void TurntableDrag::OnFrame() {
+    Follow(GetRuntime().GetInput().PointerPosition().x);
+}
+
+void TurntableDrag::Follow(float x) {
     PlayerMovement* turntable = m_Turntable.Get();
     if (!m_Dragging || turntable == nullptr)
         return;
-    const float x = GetRuntime().GetInput().PointerPosition().x;
     const float width = static_cast<float>(std::max(1, GetRuntime().App().ScreenWidth()));
     // The front of the object follows the finger: a drag to the right turns it to the right.
     turntable->TurnBy(-(x - m_LastX) / width * DEGREES_PER_WIDTH);

@@ -22,7 +22,10 @@ public:
     // A finger went down at `point` (screen pixels): true when it starts a drag, false when it should spray.
     bool Begin(glm::vec2 point);
     bool Dragging() const { return m_Dragging; }
-    // The finger was lifted (or the level ended): the turntable turns by itself again.
+    // The finger was lifted at `point`: the object follows it there (a finger that moved and lifted within
+    // one frame turns it as far as one that moved over several), then End().
+    void Lift(glm::vec2 point);
+    // The drag is over (the level ended, or the finger lifted): the turntable turns by itself again.
     void End();
     // Whether the press at `point` lands on the level's object or within NEAR_SHARE of it.
     bool NearObject(glm::vec2 point) const;
@@ -33,6 +36,8 @@ protected:
     void OnFrame() override;
 
 private:
+    void Follow(float x);
+
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
     Engine::Handle<PlayerMovement> m_Turntable;
     bool m_Dragging = false;

@@ -575,6 +575,38 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPacingIntegrationTest, ::testing::R
                              return "Level" + std::to_string(info.param + 1);
                          });
 
+// The perfect player's finger is sampled once a frame: its strokes and lifts are planned in game time, so
+// at a few frames a second it is down for as much of the level as at 60 (a lift shorter than a frame is
+// seen at some frames, not at others) rather than losing a whole frame or two at every lift.
+TEST(AutoplayIntegrationTest, ThePerfectPlayersFingerIsDownAsMuchOfTheTimeAtAnyFrameRate) {
+    constexpr double PLAY_SECONDS = 10; // the first level's front: dirt in sight all the while
+    std::vector<double> shares;
+    for (const int rate : {60, 10, 7}) {
+        SCOPED_TRACE(std::to_string(rate) + " frames a second");
+        GameRun run(true);
+        ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+        run.World().Host().SetFrameSeconds(1.0 / rate);
+        Engine::Runtime& runtime = run.Runtime();
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+        double held = 0, played = 0;
+        while (played < PLAY_SECONDS && !player.Finished()) {
+            player.BeforeFrame(runtime);
+            if (runtime.GetInput().PointerHeld())
+                held += 1.0 / rate;
+            played += 1.0 / rate;
+            run.World().Step();
+        }
+        std::fclose(out);
+        ASSERT_FALSE(player.Finished()) << "the level was cleared before the measure was done";
+        shares.push_back(held / played);
+    }
+    EXPECT_NEAR(shares[0], 100.0 / 104, 0.01) << "at 60: 100 frames down, 4 up";
+    EXPECT_NEAR(shares[1], shares[0], 0.02) << "at 10";
+    EXPECT_NEAR(shares[2], shares[0], 0.02) << "at 7";
+}
+
 TEST(AutoplayIntegrationTest, TheShippedCycleHasAtLeastEightLevels) {
     EXPECT_GE(App::GameApp::LoadGameData(ASSETS).levels.levels.size(), 8u);
 }

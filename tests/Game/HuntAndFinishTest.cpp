@@ -95,6 +95,26 @@ TEST_F(HuntAndFinishTest, ADragBesideTheObjectTurnsItTheFingersWayAndLetGoItTurn
     EXPECT_NEAR(Turned(released, Yaw()), 10 * 0.5f, 0.05f);
 }
 
+// A slow frame sees a quick drag only as a press and then a lift somewhere else: the lift turns the object
+// as far as the finger went, and a lift where the finger last was turns it no further.
+TEST_F(HuntAndFinishTest, AFingerThatMovedAndLiftedWithinOneFrameTurnsTheObjectAsFarAsItWent) {
+    const float width = static_cast<float>(world.Runtime().App().ScreenWidth());
+    const glm::vec2 start = ScreenOf({-3.5f, 0, -1});
+    for (const float movedFrames : {1.0f, 0.0f}) {
+        SCOPED_TRACE(movedFrames > 0 ? "moved over a frame first" : "moved and lifted at once");
+        ASSERT_TRUE(drag->Begin(start));
+        const float before = Yaw();
+        const glm::vec2 end = start + glm::vec2(width / 4, 0);
+        if (movedFrames > 0) {
+            world.Runtime().GetInput().MovePointer(end);
+            world.Step(1);
+        }
+        drag->Lift(end);
+        EXPECT_FALSE(drag->Dragging());
+        EXPECT_NEAR(std::abs(Turned(before, Yaw())), TurntableDrag::DEGREES_PER_WIDTH / 4, 0.01f);
+    }
+}
+
 TEST_F(HuntAndFinishTest, TheDirtLeftGlowsAfterSecondsWithoutProgressAndGoesOutAtTheNextClean) {
     CleanVertex(0);
     world.Step(static_cast<int>(DirtGlow::DELAY_SECONDS * 60) - 10);

@@ -122,9 +122,9 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
         if (PlayerController* p = playerHandle.Get())
             p->FingerDown();
     });
-    area.SetOnPointerUp([playerHandle, dragHandle] {
+    area.SetOnPointerUp([playerHandle, dragHandle, runtime] {
         if (TurntableDrag* drag = dragHandle.Get(); drag != nullptr && drag->Dragging()) {
-            drag->End();
+            drag->Lift(runtime->GetInput().PointerPosition());
             return;
         }
         if (PlayerController* p = playerHandle.Get())
