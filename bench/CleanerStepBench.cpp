@@ -3,8 +3,10 @@
 // non-uniformly scaled anew every step, for sprays that touch about 0.3%, 3% and 20% of the vertices (and
 // 100% at 1M); the step against the floor of reading what it touches once; a spray touching nothing.
 // Targets at 1M vertices, as ratios in one run: the shipped step at least 50x faster at 0.3%, 20x at 3%,
-// 3x at 20%, and never slower; its colour upload at 3% at most a tenth of the array. Building the
-// index (spatial sort and tree) for 1M vertices: under 100 ms on one core.
+// 3x at 20%, and never slower; at 3% at most twice the floor (FloorRead: reading the touched bytes once);
+// its colour upload at 3% at most a tenth of the array; a spray touching nothing within 2 us. Each path
+// through the kernel is timed too. Building the index (spatial sort and tree) for 1M vertices: under
+// 100 ms on one core. bench/clean-step.sh runs two builds' benches in turn and prints the medians.
 #include "App/Scenes/GameScene.h"
 #include "BenchResults.h"
 #include "Engine/Core/Prefab.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <random>
 #include <unistd.h>
 
@@ -249,19 +252,65 @@ void CleanStepTouchingNothing(benchmark::State& state) {
 }
 BENCHMARK(CleanStepTouchingNothing)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-// One core's read bandwidth: a 256 MB array summed (eight running sums, so the adds keep up).
+// Reads `words` 32-bit words once: an OR in sixteen running lanes, which the compiler makes vector code with
+// one-cycle operations, so the reading and not the arithmetic sets the pace.
+uint32_t ReadOnce(const uint32_t* p, size_t words) {
+    constexpr size_t LANES = 16;
+    uint32_t lanes[LANES] = {};
+    size_t i = 0;
+    for (; i + LANES <= words; i += LANES)
+        for (size_t k = 0; k < LANES; ++k)
+            lanes[k] |= p[i + k];
+    uint32_t out = 0;
+    for (; i < words; ++i)
+        out |= p[i];
+    for (uint32_t lane : lanes)
+        out |= lane;
+    return out;
+}
+
+// One core's read bandwidth from memory: a 256 MB array, far larger than the caches, read through.
 void MemoryBandwidth(benchmark::State& state) {
-    std::vector<float> data(64u << 20, 1.0f);
-    for (auto _ : state) {
-        float sums[8] = {};
-        for (size_t i = 0; i < data.size(); i += 8)
-            for (size_t k = 0; k < 8; ++k)
-                sums[k] += data[i + k];
-        benchmark::DoNotOptimize(sums);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size() * sizeof(float)));
+    std::vector<uint32_t> data(64u << 20);
+    std::iota(data.begin(), data.end(), 1u);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadOnce(data.data(), data.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size() * sizeof(uint32_t)));
 }
 BENCHMARK(MemoryBandwidth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a step: reading as many bytes as the step's touched positions (12 bytes a vertex) and colours
+// (16) once, in one stream (the easiest pattern to read), each time from another place of an array as large
+// as everything the step reads from (the block tree's positions and the colours: 28 bytes a vertex), so the
+// bytes sit in the caches as the step's do, neither a small array kept hot nor memory the step never sees.
+// The share touched is the shipped step's in the same case.
+void FloorRead(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    CleaningWorld world(LevelMesh(n));
+    const std::vector<glm::vec3>& vertices = world.GetCleaner().Vertices();
+    const double share = static_cast<double>(state.range(1)) / 1000.0;
+    const double touched = TouchedShare(world, vertices, RadiusFor(world, vertices, share));
+    constexpr size_t WORDS_A_VERTEX = (12 + 16) / sizeof(uint32_t);
+    std::vector<uint32_t> pool(n * WORDS_A_VERTEX);
+    std::iota(pool.begin(), pool.end(), 1u);
+    const size_t chunk =
+        std::min(pool.size(), static_cast<size_t>(std::lround(touched * static_cast<double>(pool.size()))));
+    const size_t places = pool.size() - chunk + 1;
+    const size_t stride = static_cast<size_t>(0.618 * static_cast<double>(pool.size())) + chunk;
+    size_t at = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadOnce(pool.data() + at, chunk));
+        at = (at + stride) % places;
+    }
+    state.counters["touched_percent"] = 100 * touched;
+    state.counters["floor_bytes"] = static_cast<double>(chunk * sizeof(uint32_t));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(chunk * sizeof(uint32_t)));
+}
+BENCHMARK(FloorRead)
+    ->ArgNames({"vertices", "touched_permille"})
+    ->ArgsProduct({{1'000'000}, {3, 30, 200, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The index a level gets when its mesh is prepared, for 1M vertices on one core: the spatial sort of the
 // vertices and the block tree over them.
@@ -396,40 +445,44 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
         return entry.second.reference == nullptr || entry.second.shipped == nullptr;
     });
     for (const auto& [c, p] : cases)
-        std::printf("clean-step N=%lld touched=%.2g%%: reference %.3f ms, shipped %.3f ms, ratio %.1fx, "
+        std::printf("clean-step N=%lld touched=%.2g%%: reference %.3f ms, shipped %.4f ms, ratio %.1fx, "
                     "uploaded %.0f of %.0f\n",
                     static_cast<long long>(c.vertices), Counter(*p.shipped, "touched_percent"),
                     p.reference->milliseconds, p.shipped->milliseconds,
                     p.reference->milliseconds / p.shipped->milliseconds,
                     Counter(*p.shipped, "uploaded_bytes"), Counter(*p.shipped, "color_bytes"));
-    // The floor: reading the touched positions (12 bytes) and colours (16) once, at the bandwidth of this
-    // run.
-    double bandwidth = 0; // bytes a millisecond
+    // The floor: reading the touched positions and colours once, timed in this run (FloorRead); beside it
+    // the same bytes at the bandwidth of a read through memory far larger than the caches.
+    double streamBandwidth = 0; // bytes a millisecond
     for (const Result& r : results)
         if (r.name.rfind("MemoryBandwidth", 0) == 0 && r.milliseconds > 0)
-            bandwidth = static_cast<double>(64u << 20) * sizeof(float) / r.milliseconds;
-    if (bandwidth > 0)
-        std::printf("memory bandwidth (one core, read): %.1f GB/s\n", bandwidth / 1e6);
-    for (const auto& [c, p] : cases) {
-        if (c.vertices != 1'000'000 || bandwidth <= 0)
+            streamBandwidth = static_cast<double>(64u << 20) * sizeof(uint32_t) / r.milliseconds;
+    if (streamBandwidth > 0)
+        std::printf("memory bandwidth (one core, read through 256 MB): %.1f GB/s\n", streamBandwidth / 1e6);
+    for (const Result& r : results) {
+        Case c;
+        if (r.name.rfind("FloorRead/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0 ||
+            r.milliseconds <= 0)
             continue;
-        const double touched = Counter(*p.shipped, "touched_percent");
-        const double floorMs = touched / 100 * static_cast<double>(c.vertices) * (12 + 16) / bandwidth;
-        std::printf("clean-floor N=%lld touched=%.2f%%: floor %.3f ms, shipped %.3f ms, shipped/floor %.1f\n",
-                    static_cast<long long>(c.vertices), touched, floorMs, p.shipped->milliseconds,
-                    p.shipped->milliseconds / floorMs);
+        const Bench::Result& shipped = *cases[c].shipped;
+        const double bytes = Counter(r, "floor_bytes");
+        std::printf("clean-floor N=%lld touched=%.2f%%: floor %.4f ms, shipped %.4f ms, shipped/floor %.2f "
+                    "(%.0f KB read at %.1f GB/s; at the 256 MB stream's rate the floor is %.4f ms)\n",
+                    static_cast<long long>(c.vertices), Counter(shipped, "touched_percent"), r.milliseconds,
+                    shipped.milliseconds, shipped.milliseconds / r.milliseconds, bytes / 1e3,
+                    bytes / r.milliseconds / 1e6, streamBandwidth > 0 ? bytes / streamBandwidth : 0.0);
     }
     for (const Result& r : results) {
         Case c;
         long long path = 0;
-        if (r.name.rfind("CleanStepOnPath/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0 ||
+        if (r.name.rfind("CleanStepOnPath/", 0) != 0 || !ParseCase(r.name, c) ||
             std::sscanf(r.name.c_str() + r.name.find("/path:"), "/path:%lld", &path) != 1)
             continue;
-        const auto kernelPath = static_cast<CleaningKernel::Path>(path);
-        std::printf("clean-path N=%lld touched=%.2f%%: %s %.3f ms (the step picks %s: %.3f ms)\n",
-                    static_cast<long long>(c.vertices), Counter(r, "touched_percent"),
-                    CleaningKernel::Name(kernelPath), r.milliseconds,
-                    CleaningKernel::Name(CleaningKernel::Current()), cases[c].shipped->milliseconds);
+        std::printf("clean-path N=%lld touched=%.2f%%: %s %.4f ms%s\n", static_cast<long long>(c.vertices),
+                    Counter(r, "touched_percent"),
+                    CleaningKernel::Name(static_cast<CleaningKernel::Path>(path)), r.milliseconds,
+                    static_cast<CleaningKernel::Path>(path) == CleaningKernel::Current() ? " (the step's)"
+                                                                                         : "");
     }
     for (const Result& r : results) {
         long long n = 0;

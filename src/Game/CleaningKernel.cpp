@@ -217,9 +217,9 @@ constexpr uint16_t QUADRUPLE[16] = {Quadruple(0),  Quadruple(1),  Quadruple(2), 
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-__attribute__((target("avx512f,popcnt"))) uint32_t SixteenLanes(const Spray& s, const float* x,
-                                                                const float* y, const float* z,
-                                                                glm::vec4* colors, Outcome& outcome) {
+__attribute__((target("avx512f"))) uint32_t SixteenLanes(const Spray& s, const float* x, const float* y,
+                                                         const float* z, glm::vec4* colors,
+                                                         Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m512 radius = _mm512_set1_ps(s.radius), one = _mm512_set1_ps(1.0f);
     const __m512 clean = _mm512_setr_ps(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
@@ -233,7 +233,8 @@ __attribute__((target("avx512f,popcnt"))) uint32_t SixteenLanes(const Spray& s, 
         quad[q] = _mm512_setr_epi32(4 * q, 4 * q, 4 * q, 4 * q, 4 * q + 1, 4 * q + 1, 4 * q + 1, 4 * q + 1,
                                     4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q + 3,
                                     4 * q + 3, 4 * q + 3);
-    ptrdiff_t change = 0;
+    const __m512i ones = _mm512_set1_epi32(1);
+    __m512i change = _mm512_setzero_si512(); // vertices that became clean, less those that stopped
     __mmask16 mud = 0;
     uint32_t hits = 0;
     for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 16) {
@@ -257,11 +258,9 @@ __attribute__((target("avx512f,popcnt"))) uint32_t SixteenLanes(const Spray& s, 
             continue;
         hits |= static_cast<uint32_t>(inside) << lane0;
         const __m512 t = _mm512_sub_ps(one, _mm512_div_ps(dist, radius));
+        // Every quarter, with or without a hit: no branch to mispredict at the spray's rim.
         for (int q = 0; q < 4; ++q) {
-            const unsigned nibble = (static_cast<unsigned>(inside) >> (4 * q)) & 0xFu;
-            if (nibble == 0)
-                continue;
-            const __mmask16 hit = QUADRUPLE[nibble];
+            const __mmask16 hit = QUADRUPLE[(static_cast<unsigned>(inside) >> (4 * q)) & 0xFu];
             const __m512 tq = _mm512_permutexvar_ps(quad[q], t);
             float* at = &colors[lane0 + 4 * static_cast<size_t>(q)].r;
             const __m512 c = _mm512_loadu_ps(at);
@@ -271,11 +270,12 @@ __attribute__((target("avx512f,popcnt"))) uint32_t SixteenLanes(const Spray& s, 
             _mm512_mask_storeu_ps(at, hit, b);
             const __mmask16 before = _mm512_mask_cmp_ps_mask(hit, c, above, _CMP_GT_OQ);
             const __mmask16 after = _mm512_mask_cmp_ps_mask(hit & GREEN, b, above, _CMP_GT_OQ);
-            change += __builtin_popcount(after) - __builtin_popcount(before & GREEN);
+            change = _mm512_mask_add_epi32(change, after, change, ones);
+            change = _mm512_mask_sub_epi32(change, before & GREEN, change, ones);
             mud = static_cast<__mmask16>(mud | (before & RED));
         }
     }
-    outcome.cleanChange += change;
+    outcome.cleanChange += _mm512_reduce_add_epi32(change);
     if (mud != 0)
         outcome.mud = true;
     return hits;
@@ -377,7 +377,7 @@ bool CleaningKernel::Available(Path path) {
 #endif
     case Path::SixteenLanes:
 #if SPOTLESS_KERNEL_X86_WIDE
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt");
+        return __builtin_cpu_supports("avx512f");
 #else
         return false;
 #endif

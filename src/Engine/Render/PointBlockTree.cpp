@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -57,15 +58,22 @@ std::shared_ptr<const PointBlockTree> PointBlockTree::Build(std::span<const glm:
     }
     tree->m_LargestCoordinate = largest;
 
+    // Each box as centre and half size, halved first: the sum of two large coordinates could overflow.
     auto boxes = [](const std::vector<MinMax>& bounds) {
-        std::vector<Box> out(bounds.size());
-        for (size_t i = 0; i < bounds.size(); ++i)
-            // Halved first: the sum of two large coordinates could overflow.
-            out[i] = {bounds[i].lo * 0.5f + bounds[i].hi * 0.5f, bounds[i].hi * 0.5f - bounds[i].lo * 0.5f};
+        std::vector<Siblings> out((bounds.size() + FANOUT - 1) / FANOUT, Siblings{});
+        for (size_t i = 0; i < bounds.size(); ++i) {
+            const glm::vec3 centre = bounds[i].lo * 0.5f + bounds[i].hi * 0.5f;
+            const glm::vec3 half = bounds[i].hi * 0.5f - bounds[i].lo * 0.5f;
+            Siblings& group = out[i / FANOUT];
+            const size_t lane = i % FANOUT;
+            group.cx[lane] = centre.x, group.cy[lane] = centre.y, group.cz[lane] = centre.z;
+            group.hx[lane] = half.x, group.hy[lane] = half.y, group.hz[lane] = half.z;
+        }
         return out;
     };
     for (;;) {
         tree->m_Levels.push_back(boxes(level));
+        tree->m_LevelSizes.push_back(level.size());
         if (level.size() == 1)
             break;
         std::vector<MinMax> up((level.size() + FANOUT - 1) / FANOUT);
@@ -98,38 +106,69 @@ size_t PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, f
     const float limit = radius + ROUNDING * scale;
     const float limit2 = limit * limit;
 
+    if (limit < 0)
+        return 0;
+
     // A node is visited unless its world box is surely farther than the limit (NaN visits it; so does a
-    // block without a finite point, whose box is empty, harmlessly).
-    auto mayReach = [&](const Box& box) {
-        const glm::vec3 centre = linear * box.centre + shift;
-        const glm::vec3 half = stretch * box.half;
-        const glm::vec3 gap = glm::max(glm::abs(point - centre) - half, glm::vec3(0));
-        return !(glm::dot(gap, gap) > limit2) && !(limit < 0);
+    // block without a finite point, whose box is empty, harmlessly). All the siblings at once, lane by lane
+    // (the compiler makes it vector code), then the first `count` lanes' answers as a bit mask.
+    auto mayReach = [&](const Siblings& s, size_t count) {
+        float far[FANOUT];
+        for (size_t j = 0; j < FANOUT; ++j) {
+            const float cx =
+                linear[0][0] * s.cx[j] + linear[1][0] * s.cy[j] + linear[2][0] * s.cz[j] + shift.x;
+            const float cy =
+                linear[0][1] * s.cx[j] + linear[1][1] * s.cy[j] + linear[2][1] * s.cz[j] + shift.y;
+            const float cz =
+                linear[0][2] * s.cx[j] + linear[1][2] * s.cy[j] + linear[2][2] * s.cz[j] + shift.z;
+            const float hx = stretch[0][0] * s.hx[j] + stretch[1][0] * s.hy[j] + stretch[2][0] * s.hz[j];
+            const float hy = stretch[0][1] * s.hx[j] + stretch[1][1] * s.hy[j] + stretch[2][1] * s.hz[j];
+            const float hz = stretch[0][2] * s.hx[j] + stretch[1][2] * s.hy[j] + stretch[2][2] * s.hz[j];
+            float gx = std::abs(point.x - cx) - hx, gy = std::abs(point.y - cy) - hy,
+                  gz = std::abs(point.z - cz) - hz;
+            gx = gx < 0 ? 0 : gx; // not max(): NaN stays NaN
+            gy = gy < 0 ? 0 : gy;
+            gz = gz < 0 ? 0 : gz;
+            far[j] = gx * gx + gy * gy + gz * gz;
+        }
+        unsigned mask = 0;
+        for (size_t j = 0; j < count; ++j)
+            mask |= static_cast<unsigned>(!(far[j] > limit2)) << j;
+        return mask;
     };
 
-    // Depth first, children pushed last to first so that blocks come out in increasing order.
+    // Depth first from the root, a node's reaching children pushed last to first, so that blocks come out
+    // in increasing order.
+    const uint32_t rootLevel = static_cast<uint32_t>(m_Levels.size() - 1);
+    if (mayReach(m_Levels[rootLevel][0], 1) == 0)
+        return 0;
+    if (rootLevel == 0) {
+        blocks[0] = 0;
+        return 1;
+    }
     struct Entry {
         uint32_t level;
         uint32_t index;
     };
     std::array<Entry, 64 * FANOUT> stack;
     size_t top = 0;
-    const uint32_t rootLevel = static_cast<uint32_t>(m_Levels.size() - 1);
     stack[top++] = {rootLevel, 0};
     size_t found = 0;
     while (top > 0) {
         const Entry entry = stack[--top];
-        if (!mayReach(m_Levels[entry.level][entry.index]))
-            continue;
-        if (entry.level == 0) {
-            blocks[found++] = entry.index;
+        const uint32_t below = entry.level - 1;
+        const size_t first = static_cast<size_t>(entry.index) * FANOUT;
+        unsigned mask = mayReach(m_Levels[below][entry.index], std::min(FANOUT, m_LevelSizes[below] - first));
+        if (below == 0) {
+            for (; mask != 0; mask &= mask - 1)
+                blocks[found++] = static_cast<uint32_t>(first + static_cast<size_t>(std::countr_zero(mask)));
             continue;
         }
-        const size_t below = m_Levels[entry.level - 1].size();
-        const size_t first = static_cast<size_t>(entry.index) * FANOUT;
-        const size_t last = std::min(first + FANOUT, below);
-        for (size_t child = last; child-- > first;)
-            stack[top++] = {entry.level - 1, static_cast<uint32_t>(child)};
+        while (mask != 0) {
+            const unsigned last = 31u - static_cast<unsigned>(std::countl_zero(mask));
+            mask &= ~(1u << last);
+            stack[top++] = {below, static_cast<uint32_t>(first + last)};
+        }
     }
     return found;
 }

@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<const PointBlockTree> Build(std::span<const glm::vec3> points);
 
     size_t PointCount() const { return m_PointCount; }
-    size_t BlockCount() const { return m_Levels.empty() ? 0 : m_Levels.front().size(); }
+    size_t BlockCount() const { return m_LevelSizes.empty() ? 0 : m_LevelSizes.front(); }
     // Block b holds points b * BLOCK .. b * BLOCK + BLOCK - 1 (the last block fewer; its tail is NaN).
     size_t BlockSize(size_t block) const;
     const float* X(size_t block) const { return m_X.data() + block * BLOCK; }
@@ -39,18 +39,22 @@ public:
     size_t Query(const glm::mat4& toWorld, const glm::vec3& point, float radius, uint32_t* blocks) const;
 
 private:
-    // A node's box as centre and half size, in the points' own space.
-    struct Box {
-        glm::vec3 centre;
-        glm::vec3 half;
+    // The boxes of FANOUT sibling nodes, as centre and half size in the points' own space, one array per
+    // coordinate, so that the query tests all of them at once.
+    struct Siblings {
+        float cx[FANOUT], cy[FANOUT], cz[FANOUT];
+        float hx[FANOUT], hy[FANOUT], hz[FANOUT];
     };
 
     PointBlockTree() = default;
 
     size_t m_PointCount = 0;
     std::vector<float> m_X, m_Y, m_Z;
-    // Level 0 holds one box per block; the last level a single root box.
-    std::vector<std::vector<Box>> m_Levels;
+    // Level 0 holds one box per block, the last level the single root box; m_Levels[l][g] holds level l's
+    // nodes g * FANOUT .. g * FANOUT + FANOUT - 1, the children of node g of level l + 1 (the tail of the
+    // last group is unused).
+    std::vector<std::vector<Siblings>> m_Levels;
+    std::vector<size_t> m_LevelSizes;
     float m_LargestCoordinate = 0; // of any point, in absolute value
 };
 
