@@ -5,6 +5,7 @@
 #include "App/Scenes/PlayFieldScene.h"
 #include "App/Scenes/UIBuilder.h"
 #include "Engine/Base/Logger.h"
+#include "Engine/Base/Worker.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Canvas.h"
@@ -93,11 +94,18 @@ Engine::SceneDefinition GameScene::Game(GameSceneOptions options) {
     auto shared = std::make_shared<GameSceneOptions>(std::move(options));
     return Engine::SceneDefinition{"Game",
                                    [shared](Engine::SceneLoadProgress& progress) -> std::any {
-                                       return PrepareLevels(*shared, progress);
+                                       // The sounds are made beside the levels: in lockstep the frames
+                                       // wait for the level build's steps, and not for the sounds too.
+                                       PreparedGame game;
+                                       Engine::Worker sounds;
+                                       sounds.Start([&game] { game.sounds = GameSounds::Make(); });
+                                       game.levels = PrepareLevels(*shared, progress);
+                                       sounds.Join();
+                                       return game;
                                    },
                                    [shared](Engine::Scene& scene, std::any& prepared) {
-                                       const auto* levels = std::any_cast<PreparedLevels>(&prepared);
-                                       if (levels == nullptr || levels->empty()) {
+                                       const auto* game = std::any_cast<PreparedGame>(&prepared);
+                                       if (game == nullptr || game->levels.empty()) {
                                            Engine::LogError("Game scene: the levels were not prepared");
                                            return;
                                        }
@@ -106,8 +114,9 @@ Engine::SceneDefinition GameScene::Game(GameSceneOptions options) {
                                        GameManager* manager = nullptr;
                                        PlayerController* player = nullptr;
                                        CameraFit* fit = nullptr;
-                                       PlayFieldScene::Build(scene, *levels, manager, player, fit);
-                                       Hud::Build(scene, *manager, *player, *fit);
+                                       PlayFieldScene::Build(scene, game->levels, game->sounds, manager,
+                                                             player, fit);
+                                       Hud::Build(scene, *manager, *player, *fit, game->sounds.music);
                                    }};
 }
 

@@ -3,6 +3,7 @@
 // the canvas.
 #pragma once
 
+#include "App/Scenes/GameSounds.h"
 #include "App/Scenes/LevelPreparation.h"
 #include "Engine/Core/SceneLoad.h"
 #include "Levels/LevelCatalogue.h"
@@ -25,6 +26,12 @@ struct GameSceneOptions {
     size_t openingLevel = 0;
 };
 
+// What the game scene's preparation step hands its build.
+struct PreparedGame {
+    PreparedLevels levels;
+    GameSounds sounds;
+};
+
 class GameScene {
 public:
     static constexpr int LOADING_BUILD_INDEX = 0;
@@ -32,7 +39,8 @@ public:
 
     static Engine::SceneDefinition Loading();
     // The level meshes and their colliders: the opening level's in the preparation step, on the loader's
-    // worker thread; each other level's on a thread of its own while the level before it is played.
+    // worker thread (the sounds beside it, on a worker of their own); each other level's on a thread of its
+    // own while the level before it is played.
     static Engine::SceneDefinition Game(GameSceneOptions options);
     // The game scene's preparation step: returns once the opening level is built.
     static PreparedLevels PrepareLevels(const GameSceneOptions& options, Engine::SceneLoadProgress& progress);

@@ -84,7 +84,8 @@ std::shared_ptr<Engine::Texture2D> HelpScreens::HandPicture(int size) {
 }
 
 void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& gameplay,
-                        SceneObject& settingsPanel, SoundManager& sound) {
+                        SceneObject& settingsPanel, SoundManager& sound,
+                        std::shared_ptr<const Engine::AudioClip> musicClip) {
     // The hand, over the middle of the object's room; it takes no presses.
     SceneObject& view = UIBuilder::RegionNode(layout, screen, "HandView", ScreenLayout::Region::View);
     auto& hand = UIBuilder::Image(view, "Hand", HandPicture(128), glm::vec4(1), Anchor::Centre(), {0, -60},
@@ -97,8 +98,7 @@ void HelpScreens::Build(ScreenLayout& layout, SceneObject& screen, SceneObject& 
 
     // The music and the haptics.
     SceneObject& musicObject = screen.CreateChild("Music");
-    auto& source = musicObject.AddComponent<Engine::AudioSource>(
-        std::make_shared<const Engine::AudioClip>(Engine::AudioClip::MusicLoop()), true);
+    auto& source = musicObject.AddComponent<Engine::AudioSource>(std::move(musicClip), true);
     auto& music = musicObject.AddComponent<MusicPlayer>();
     music.source = source.GetHandle<Engine::AudioSource>();
     auto& haptics = screen.AddComponent<HapticFeedback>();

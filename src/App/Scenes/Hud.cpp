@@ -94,7 +94,8 @@ void BuildHint(SceneObject& view) {
 
 } // namespace
 
-void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& player, CameraFit& fit) {
+void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& player, CameraFit& fit,
+                std::shared_ptr<const Engine::AudioClip> music) {
     using Region = ScreenLayout::Region;
     auto star = Engine::Texture2D::Star(128);
     auto circle = Engine::Texture2D::Circle(64);
@@ -228,7 +229,7 @@ void Hud::Build(Engine::Scene& scene, GameManager& manager, PlayerController& pl
     // The speaker switch stays on the screen itself; the settings panel holds it with the music's and the
     // haptics' switches.
     settingsPanelHolder.SetActive(false);
-    HelpScreens::Build(layout, screen, gameplay, settingsPanelHolder, sound);
+    HelpScreens::Build(layout, screen, gameplay, settingsPanelHolder, sound, std::move(music));
     RewardScreens::Build(layout, screen, result, header, player);
 
     // The HUD comes after the water gun in the scene, so its level-start handler runs after the gun's.

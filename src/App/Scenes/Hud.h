@@ -3,11 +3,14 @@
 // screen, and the sound switch, placed by the screen's layout.
 #pragma once
 
+#include <memory>
+
 class CameraFit;
 class GameManager;
 class PlayerController;
 
 namespace Engine {
+class AudioClip;
 class Scene;
 } // namespace Engine
 
@@ -15,8 +18,10 @@ namespace App {
 
 class Hud {
 public:
-    // Builds the canvas into `scene`, wired to the scene's game manager, player controller and camera fit.
-    static void Build(Engine::Scene& scene, GameManager& manager, PlayerController& player, CameraFit& fit);
+    // Builds the canvas into `scene`, wired to the scene's game manager, player controller and camera fit;
+    // `music` is what the music switch plays.
+    static void Build(Engine::Scene& scene, GameManager& manager, PlayerController& player, CameraFit& fit,
+                      std::shared_ptr<const Engine::AudioClip> music);
 };
 
 } // namespace App

@@ -3,7 +3,6 @@
 
 #include "App/PlayField.h"
 #include "App/Scenes/UIBuilder.h"
-#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
@@ -97,8 +96,8 @@ Engine::Camera& PlayFieldScene::MakeCamera(SceneObject& object, float fieldOfVie
     return camera;
 }
 
-void PlayFieldScene::Build(Engine::Scene& scene, const PreparedLevels& levels, GameManager*& manager,
-                           PlayerController*& player, CameraFit*& cameraFit) {
+void PlayFieldScene::Build(Engine::Scene& scene, const PreparedLevels& levels, const GameSounds& sounds,
+                           GameManager*& manager, PlayerController*& player, CameraFit*& cameraFit) {
     // The ground: seen, and hit by the spray (untagged, so it ends a perfect streak).
     SceneObject& ground = scene.CreateObject("Ground");
     ground.AddComponent<Engine::MeshRenderer>(
@@ -158,21 +157,19 @@ void PlayFieldScene::Build(Engine::Scene& scene, const PreparedLevels& levels, G
     washObject.AddComponent<WinWash>().sparkle = washSparkle.GetHandle<Engine::ParticleEffect>();
     effects.AddComponent<DirtGlow>();
 
-    auto idleClip = std::make_shared<const Engine::AudioClip>(Engine::AudioClip::WaterSpray());
-    auto hitClip = std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Splash());
-    SceneObject& sounds = scene.CreateObject("Sounds");
-    auto& waterIdle = sounds.CreateChild("WaterIdle").AddComponent<Engine::AudioSource>(idleClip, true, true);
-    auto& waterHit = sounds.CreateChild("WaterHit").AddComponent<Engine::AudioSource>(hitClip, true, true);
+    SceneObject& soundsObject = scene.CreateObject("Sounds");
+    auto& waterIdle =
+        soundsObject.CreateChild("WaterIdle").AddComponent<Engine::AudioSource>(sounds.waterIdle, true, true);
+    auto& waterHit =
+        soundsObject.CreateChild("WaterHit").AddComponent<Engine::AudioSource>(sounds.waterHit, true, true);
     waterIdle.SetVolume(0);
     waterHit.SetVolume(0);
-    auto& shortSounds = sounds.AddComponent<SoundEffects>();
-    shortSounds.click = sounds.CreateChild("Click")
-                            .AddComponent<Engine::AudioSource>(
-                                std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Click()))
+    auto& shortSounds = soundsObject.AddComponent<SoundEffects>();
+    shortSounds.click = soundsObject.CreateChild("Click")
+                            .AddComponent<Engine::AudioSource>(sounds.click)
                             .GetHandle<Engine::AudioSource>();
-    shortSounds.winJingle = sounds.CreateChild("WinJingle")
-                                .AddComponent<Engine::AudioSource>(
-                                    std::make_shared<const Engine::AudioClip>(Engine::AudioClip::Jingle()))
+    shortSounds.winJingle = soundsObject.CreateChild("WinJingle")
+                                .AddComponent<Engine::AudioSource>(sounds.winJingle)
                                 .GetHandle<Engine::AudioSource>();
 
     // The game manager, and the player object that carries the cleaner and the water-gun controller.

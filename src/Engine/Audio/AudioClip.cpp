@@ -133,6 +133,29 @@ std::optional<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
     return AudioClip(path.stem().string(), std::move(samples), channels, spec.freq);
 }
 
+AudioClip AudioClip::Converted(int sampleRate, int channels) const {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(m_Channels), m_SampleRate, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels), sampleRate) < 0) {
+        LogError("Cannot convert the sound " + m_Name + ": " + SDL_GetError());
+        return *this;
+    }
+    if (!cvt.needed)
+        return AudioClip(m_Name, m_Samples, channels, sampleRate);
+    const size_t bytes = m_Samples.size() * sizeof(int16_t);
+    std::vector<Uint8> converted(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(converted.data(), m_Samples.data(), bytes);
+    cvt.buf = converted.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        LogError("Cannot convert the sound " + m_Name + ": " + SDL_GetError());
+        return *this;
+    }
+    std::vector<int16_t> samples(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+    std::memcpy(samples.data(), converted.data(), samples.size() * sizeof(int16_t));
+    return AudioClip(m_Name, std::move(samples), channels, sampleRate);
+}
+
 AudioClip AudioClip::Tone(float frequency, float seconds, float amplitude, int sampleRate) {
     const size_t frames = FramesFor(seconds, sampleRate);
     std::vector<float> samples(frames);

@@ -46,6 +46,11 @@ public:
     static AudioClip MusicLoop(float barSeconds = 2.0f, float amplitude = 0.5f,
                                int sampleRate = DEFAULT_SAMPLE_RATE);
 
+    // The clip at another sample rate and channel count, converted as a source converts it for the device
+    // at its first play: made ahead (on a worker), a long clip's first play then copies instead (a music
+    // loop takes tens of milliseconds to convert). An unchanged copy when the conversion fails (logged).
+    AudioClip Converted(int sampleRate, int channels) const;
+
     const std::string& Name() const { return m_Name; }
     const std::vector<int16_t>& Samples() const { return m_Samples; }
     int Channels() const { return m_Channels; }

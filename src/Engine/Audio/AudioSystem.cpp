@@ -46,7 +46,8 @@ void QuietAlsa() {
 }
 
 bool OpenMixer() {
-    return Mix_OpenAudio(AudioSystem::FREQUENCY, MIX_DEFAULT_FORMAT, 2, AudioSystem::BUFFER_FRAMES) == 0;
+    return Mix_OpenAudio(AudioSystem::FREQUENCY, MIX_DEFAULT_FORMAT, AudioSystem::CHANNELS,
+                         AudioSystem::BUFFER_FRAMES) == 0;
 }
 
 } // namespace

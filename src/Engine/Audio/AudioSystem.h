@@ -18,7 +18,9 @@ class Runtime;
 
 class AudioSystem : public IRuntimeSystem, public std::enable_shared_from_this<AudioSystem> {
 public:
+    // The device's format: 16-bit samples, FREQUENCY frames a second, CHANNELS to a frame.
     static constexpr int FREQUENCY = 44100;
+    static constexpr int CHANNELS = 2;
     static constexpr int BUFFER_FRAMES = 1024;
 
     // Opens the device: the platform's, else SDL's dummy driver. Without either (or while another audio

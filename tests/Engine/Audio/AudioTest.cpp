@@ -112,6 +112,27 @@ TEST(AudioClipTest, SynthesisedClipsHaveTheirLengthAndLevel) {
     EXPECT_LT(std::abs(static_cast<int>(music.Samples().back())), 100);
 }
 
+// Made ahead in the device's format (as the game's sounds are), a clip keeps its length, level and name, and
+// a mono clip plays alike on both channels; asked for the format it has, it comes back unchanged.
+TEST(AudioClipTest, AClipConvertedToTheDeviceFormatKeepsItsLengthAndLevel) {
+    const AudioClip mono = AudioClip::Tone(440, 0.5f, 0.5f);
+    const AudioClip device = mono.Converted(AudioSystem::FREQUENCY, AudioSystem::CHANNELS);
+    EXPECT_EQ(device.Name(), mono.Name());
+    EXPECT_EQ(device.SampleRate(), AudioSystem::FREQUENCY);
+    ASSERT_EQ(device.Channels(), 2);
+    EXPECT_NEAR(device.LengthSeconds(), 0.5, 1e-3);
+    int peak = 0;
+    bool sameOnBoth = true;
+    for (size_t i = 0; i + 1 < device.Samples().size(); i += 2) {
+        peak = std::max(peak, std::abs(static_cast<int>(device.Samples()[i])));
+        sameOnBoth = sameOnBoth && device.Samples()[i] == device.Samples()[i + 1];
+    }
+    EXPECT_NEAR(peak / 32767.0f, 0.5f, 0.02f);
+    EXPECT_TRUE(sameOnBoth);
+    EXPECT_EQ(mono.Converted(mono.SampleRate(), 1).Samples(), mono.Samples());
+    EXPECT_EQ(device.Converted(AudioSystem::FREQUENCY, 2).Samples(), device.Samples());
+}
+
 // Writes a PCM WAV file with the given header fields and raw sample bytes.
 void WriteWav(const std::filesystem::path& path, int channels, int rate, int bits,
               const std::vector<uint8_t>& data) {
