@@ -2,12 +2,42 @@
 #include "Sdk/FacebookSdk.h"
 
 #include "Engine/Base/Logger.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/RuntimeSystem.h"
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace Sdk {
+
+namespace {
+
+// Ends the initialisation delays counted on an engine's clock: at the start of the first frame that
+// reaches a delay's end, it releases the worker and waits until its handlers have returned.
+class EngineClockDelays final : public Engine::IRuntimeSystem {
+public:
+    void Add(std::shared_ptr<FacebookSdk::EngineClockDelay> delay) { m_Delays.push_back(std::move(delay)); }
+
+    void BeforeFrameStep(Engine::Runtime& runtime) override {
+        const double now = runtime.GetTime().RealtimeSinceStartup();
+        std::erase_if(m_Delays, [now](const std::shared_ptr<FacebookSdk::EngineClockDelay>& delay) {
+            FacebookSdk* sdk = delay->sdk.load();
+            if (sdk != nullptr && now + 1e-9 < delay->due)
+                return false;
+            if (sdk != nullptr) {
+                sdk->FinishInitNow();
+                sdk->WaitForInit();
+            }
+            return true;
+        });
+    }
+
+private:
+    std::vector<std::shared_ptr<FacebookSdk::EngineClockDelay>> m_Delays;
+};
+
+} // namespace
 
 FacebookSdk& FacebookSdk::Instance() {
     static FacebookSdk sdk;
@@ -54,12 +84,23 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     m_Handlers.push_back(std::move(onInitComplete));
     const double delay = std::clamp(m_Settings.initDelaySeconds, 0.0, 86400.0);
     const bool succeeds = m_Settings.initSucceeds;
-    m_Worker.Start([this, delay, succeeds] {
+    Engine::Runtime* engine = Engine::Runtime::TryCurrent();
+    const bool onEngineClock = engine != nullptr && engine->LockstepWorkers() && Engine::Worker::HasThreads();
+    DropEngineDelay(); // an earlier one that ended another way ends nothing now
+    if (onEngineClock) {
+        m_EngineDelay =
+            std::make_shared<EngineClockDelay>(this, engine->GetTime().RealtimeSinceStartup() + delay);
+        engine->EnsureSystem<EngineClockDelays>().Add(m_EngineDelay);
+    }
+    m_Worker.Start([this, delay, succeeds, onEngineClock] {
         std::vector<InitCompleteHandler> handlers;
         {
             std::unique_lock workerLock(m_Mutex);
             // Where workers run on the main thread, the delay is not simulated: nothing may block there.
-            if (Engine::Worker::HasThreads())
+            // On the engine's clock only the frame that reaches the delay's end releases the worker.
+            if (onEngineClock)
+                m_Wake.wait(workerLock, [this] { return m_ReleaseNow || m_Stop; });
+            else if (Engine::Worker::HasThreads())
                 m_Wake.wait_for(workerLock, std::chrono::duration<double>(delay),
                                 [this] { return m_ReleaseNow || m_Stop; });
             if (m_Stop) {
@@ -125,8 +166,15 @@ void FacebookSdk::Shutdown() {
         std::lock_guard lock(m_Mutex);
         m_Stop = true;
         m_Wake.notify_all();
+        DropEngineDelay();
     }
     JoinWorker();
+}
+
+void FacebookSdk::DropEngineDelay() {
+    if (m_EngineDelay)
+        m_EngineDelay->sdk.store(nullptr); // the engine may outlive this SDK, or this SDK the engine
+    m_EngineDelay.reset();
 }
 
 void FacebookSdk::JoinWorker() {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ public:
     // worker thread, as the vendor's SDK may. An Init while one is in flight starts nothing: its handler
     // is called, after the earlier ones, when that initialisation completes (a new scene's set-up asking
     // while the old scene's is still running gets its answer too).
+    // Where the running engine keeps its workers in lockstep with the frames (a run on a virtual clock),
+    // the delay is counted on the engine's clock: the first frame that reaches its end releases the
+    // worker at its start and waits for the handlers, so they answer at the same frame on any machine.
     void Init(InitCompleteHandler onInitComplete);
     // Reports that the app came to the foreground (recorded).
     void ActivateApp();
@@ -61,8 +65,16 @@ public:
     // Shutdown, then back to a fresh SDK: not initialised, default settings, no record folder.
     void Reset();
 
+    // A delay counted on an engine's clock: the frame that reaches `due` ends it (until the SDK lets go).
+    struct EngineClockDelay {
+        std::atomic<FacebookSdk*> sdk;
+        double due;
+    };
+
 private:
     void JoinWorker();
+    // Under the mutex: the delay on an engine's clock, if any, no longer ends anything.
+    void DropEngineDelay();
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
@@ -73,6 +85,7 @@ private:
     bool m_InFlight = false;
     bool m_ReleaseNow = false;
     bool m_Stop = false;
+    std::shared_ptr<EngineClockDelay> m_EngineDelay; // of the initialisation in flight, if its delay is one
     std::atomic<bool> m_Initialized{false};
     SdkEventLog m_Record{RECORD_FILE};
 };

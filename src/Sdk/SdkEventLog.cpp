@@ -12,8 +12,11 @@ namespace Sdk {
 
 namespace {
 
+// On the running engine's clock (a headless run's virtual one, so its records repeat with its clock's
+// start), else the system's.
 std::string UtcNowText() {
-    const auto now = std::chrono::system_clock::now();
+    const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    const auto now = runtime != nullptr ? runtime->Clock().WallNow() : std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;

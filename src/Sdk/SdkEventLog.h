@@ -24,7 +24,8 @@ public:
     // The file lines go to, or an empty path when no folder is known.
     std::filesystem::path FilePath() const;
 
-    // Writes `line` as one compact JSON line with a "time" member (UTC, ISO 8601) put first.
+    // Writes `line` as one compact JSON line with a "time" member (UTC, ISO 8601, from the running engine's
+    // clock: call it on the main thread while an engine runs) put first.
     // A file that cannot be written is reported once as a warning; recording never throws.
     void Append(const Engine::Json& line);
 

@@ -6,6 +6,7 @@
 #include "Support/TestWorld.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -144,6 +145,34 @@ TEST_F(FacebookSdkTest, UnwritableRecordFolderWarnsOnceAndDoesNotThrow) {
     EXPECT_EQ(world.Logs().Count(Engine::LogType::Warning,
                                  "SDK stand-in cannot record to " + sdk.RecordFile().string()),
               1);
+}
+
+// In a run whose workers keep lockstep with the frames (a headless run), the delay is the engine's time and
+// the answer comes at the frame that reaches its end, however slow the worker thread is; shut down first,
+// the SDK answers nothing and the engine's frames go on.
+TEST(FacebookSdkEngineClockTest, TheDelayEndsAtTheFrameItsEngineTimeReachesOnAnyMachine) {
+    Testing::TestWorld world(false, Testing::Workers::Lockstep);
+    auto& dispatcher = Engine::MainThreadDispatcher::Instance();
+    Sdk::FacebookSdk sdk;
+    sdk.Configure(Sdk::FacebookSettings{0.5, true}, world.DataDir());
+    world.Step(); // the engine's clock is at 1/60 s
+    int answeredAt = 0;
+    sdk.Init([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // a worker on a busy machine
+        dispatcher.Post([&] { answeredAt = world.Runtime().GetTime().FrameCount(); });
+    });
+    for (int frame = 0; frame < 60 && answeredAt == 0; ++frame) {
+        world.Step();
+        dispatcher.Pump();
+        EXPECT_EQ(sdk.IsInitialized(), answeredAt != 0);
+    }
+    EXPECT_EQ(answeredAt, 31); // the first frame at 1/60 s + 0.5 s or later
+
+    bool answered = false;
+    sdk.Init([&] { answered = true; });
+    sdk.Shutdown();
+    world.Step(60);
+    EXPECT_FALSE(answered);
 }
 
 struct SettingsCase {

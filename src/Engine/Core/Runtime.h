@@ -66,6 +66,8 @@ public:
     // The preferences store in the data folder; saved at quit (and whenever someone calls Save).
     Preferences& Prefs() { return *m_Prefs; }
     bool IsHeadless() const { return m_Options.headless; }
+    // Whether worker-thread work keeps lockstep with the frames (RuntimeOptions::lockstepWorkers).
+    bool LockstepWorkers() const { return m_Options.lockstepWorkers; }
 
     // Scenes by build index.
     void RegisterScene(int buildIndex, SceneDefinition definition);
