@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace App {
 
@@ -139,8 +140,11 @@ void PersonPlayer::Look(Engine::Runtime& runtime, double at) {
 }
 
 bool PersonPlayer::Reach(Engine::Runtime& runtime, glm::vec2 goal) {
+    // Since the last frame, or since the decision reached the thumb if that came later.
+    const double seconds = std::min(static_cast<double>(runtime.GetTime().DeltaTime()),
+                                    runtime.GetTime().GameTime() - m_ActedAt);
     const float step = SPEED_HEIGHTS_PER_SECOND * static_cast<float>(runtime.App().ScreenHeight()) *
-                       runtime.GetTime().DeltaTime();
+                       static_cast<float>(std::max(0.0, seconds));
     const glm::vec2 way = goal - m_Thumb;
     const float length = glm::length(way);
     if (length <= step) {
@@ -161,17 +165,26 @@ void PersonPlayer::Play(Engine::Runtime& runtime) {
     Engine::Input& input = runtime.GetInput();
     const double now = runtime.GetTime().GameTime();
     const float width = static_cast<float>(runtime.App().ScreenWidth());
-    // The person looks and decides on their own clock; a frame acts on what was due since the last one.
-    if (now >= m_NextLook)
-        Look(runtime, m_NextLook);
-    if (m_DecidedAt >= 0 && now >= m_DecidedAt) {
-        m_DecidedAt = -1;
+    const auto act = [&] {
+        if (m_DecidedAt < 0 || now < m_DecidedAt)
+            return;
+        m_ActedAt = std::exchange(m_DecidedAt, -1);
         // Spraying goes on from one patch to the next; any other change lifts the thumb first.
         if (m_NextIntent != Intent::Spray || m_Intent != Intent::Spray)
             Lift(runtime);
         m_Intent = m_NextIntent;
         m_Goal = m_NextGoal;
-    }
+    };
+    // The person looks and decides on their own clock: a frame takes what fell due since the last one in
+    // the order it fell due (a decision that reached the thumb before a look leaves that look free to
+    // decide again, however long the frame).
+    const bool actFirst = m_DecidedAt >= 0 && m_DecidedAt <= m_NextLook;
+    if (actFirst)
+        act();
+    if (now >= m_NextLook)
+        Look(runtime, m_NextLook);
+    if (!actFirst)
+        act();
     if (!m_Goal) {
         Lift(runtime);
         return;

@@ -66,6 +66,7 @@ private:
     Intent m_NextIntent = Intent::Spray;
     std::optional<glm::vec2> m_NextGoal;
     double m_DecidedAt = -1; // game time the next decision takes effect; -1: none pending
+    double m_ActedAt = -1;   // game time the last decision took effect
     double m_NextLook = 0;
     // A drag under way: the finger slides from its start to its end.
     bool m_Dragging = false;
