@@ -79,7 +79,7 @@ void DirtHint::OnFrame() {
         arrow->SetActive(true);
 }
 
-bool DirtHint::DirtInView(const Engine::SceneObject& object, const Engine::Camera& camera) const {
+bool DirtHint::DirtInView(const Engine::SceneObject& object, const Engine::Camera& camera) {
     const Cleaner* cleaner = m_Cleaner.Get();
     const auto* renderer = object.GetComponentInChildren<Engine::MeshRenderer>(true);
     if (cleaner == nullptr || renderer == nullptr || renderer->SharedMesh() == nullptr)
@@ -94,15 +94,22 @@ bool DirtHint::DirtInView(const Engine::SceneObject& object, const Engine::Camer
     const glm::vec3 eye = camera.GetTransform().Position();
     const Engine::Camera::ViewportProjection toViewport(camera);
     const size_t stride = std::max<size_t>(1, positions.size() / SAMPLE_BUDGET);
-    for (size_t i = 0; i < positions.size(); i += stride) {
+    const size_t samples = (positions.size() + stride - 1) / stride;
+    // Any sample will do, so the look starts at the one found last: from frame to frame it is mostly still
+    // in view, and the answer is the same whichever sample is looked at first.
+    const size_t first = m_LastSeen / stride < samples ? m_LastSeen / stride : 0;
+    for (size_t n = 0; n < samples; ++n) {
+        const size_t i = ((first + n) % samples) * stride;
         if (colors[i].g > Cleaner::CLEAN_GREEN)
             continue;
         const glm::vec3 p = glm::vec3(toWorld * glm::vec4(positions[i], 1));
         if (glm::dot(turn * normals[i], eye - p) <= 0)
             continue; // facing away
         const glm::vec3 v = toViewport(p);
-        if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)
+        if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) {
+            m_LastSeen = i;
             return true;
+        }
     }
     return false;
 }

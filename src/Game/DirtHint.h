@@ -40,7 +40,7 @@ private:
     void StartLevel();
     void Show(bool show);
     // Some dirty vertex faces the camera inside the viewport.
-    bool DirtInView(const Engine::SceneObject& object, const Engine::Camera& camera) const;
+    bool DirtInView(const Engine::SceneObject& object, const Engine::Camera& camera);
     // The object turns its hidden side in at the screen's right edge (else at the left); false for both
     // when it does not turn.
     static bool TurnsInAtRight(const Engine::SceneObject& object, const Engine::Camera& camera, bool& turns);
@@ -50,6 +50,7 @@ private:
     bool m_Shown = false;
     double m_UnseenSeconds = 0;
     float m_LastClean = 0;
+    size_t m_LastSeen = 0; // the vertex DirtInView last found: where the next look starts
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
     Engine::Subscription m_CleanSubscription;          // to the cleaner's progress, held while enabled
 };

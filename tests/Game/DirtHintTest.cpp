@@ -30,8 +30,8 @@ protected:
         ResetGameStatics();
         world = std::make_unique<Testing::TestWorld>();
         auto mesh = std::make_shared<Engine::Mesh>("three");
-        mesh->SetPositions({FAR_A, FAR_B, NEAR});
-        mesh->SetNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, -1}});
+        mesh->SetPositions(positions);
+        mesh->SetNormals(normals);
         Engine::Prefab level = LevelTemplate("Plate", mesh);
         level.build = [build = level.build, rotationSpeed](Engine::SceneObject& root) {
             build(root);
@@ -62,6 +62,8 @@ protected:
     glm::vec3 Near() { return Now(NEAR); }
     void RunSeconds(double seconds) { world->Host().RunFor(seconds); }
 
+    std::vector<glm::vec3> positions{FAR_A, FAR_B, NEAR};
+    std::vector<glm::vec3> normals{{0, 0, 1}, {0, 0, 1}, {0, 0, -1}};
     std::unique_ptr<Testing::TestWorld> world;
     GameScene scene;
     DirtHint* hint = nullptr;
@@ -91,6 +93,20 @@ TEST_F(DirtHintTest, ShowsAfterTwoSecondsOnTheSideTheTurntableBringsTheFarSideIn
 TEST_F(DirtHintTest, DirtFacingTheCameraKeepsItAway) {
     Load(1, false); // the near face is dirty too
     RunSeconds(3);
+    EXPECT_FALSE(hint->Shown());
+}
+
+// A look starts at the dirty vertex it saw last; once that one is clean, dirt anywhere else in the mesh
+// (here earlier in it, turning into view) still counts.
+TEST_F(DirtHintTest, DirtTurningIntoViewCountsAfterTheDirtSeenLastIsCleaned) {
+    const glm::vec3 back(0, 0, 2), front(0, 0, -2);
+    positions = {back, front};
+    normals = {{0, 0, 1}, {0, 0, -1}};
+    Load(180, false); // half a turn a second: the back faces the camera from 0.5 s to 1.5 s, and so on
+    RunSeconds(0.1);
+    scene.cleaner->ColorVertecis(Now(front));
+    ASSERT_LE(scene.cleaner->Colors()[0].g, Cleaner::CLEAN_GREEN) << "the back is still dirty";
+    RunSeconds(3.9); // the back comes into view every other second: never two seconds unseen
     EXPECT_FALSE(hint->Shown());
 }
 
