@@ -1,6 +1,7 @@
 // The built-in player.
 #include "App/AutoPlayer.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Base/UniformDraw.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Camera.h"
@@ -234,7 +235,7 @@ void AutoPlayer::Play(Engine::Runtime& runtime) {
     }
     // Glide towards the target, as a finger would.
     const glm::vec2 current = input.PointerPosition();
-    const auto share = static_cast<float>(1.0 - std::pow(1.0 - GLIDE_SHARE, frameSeconds * 60.0));
+    const auto share = static_cast<float>(1.0 - Engine::Steady::Pow(1.0 - GLIDE_SHARE, frameSeconds * 60.0));
     input.MovePointer(current + (point - current) * share);
     const double strokeEnd = m_StrokeStart + STROKE_SECONDS;
     if (now < strokeEnd - TIME_SLACK)

@@ -4,6 +4,7 @@
 #include "App/PlayField.h"
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/Settings.h"
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Physics/CollisionMesh.h"
 #include "Game/CameraFit.h"
 #include "Game/Cleaner.h"
@@ -95,13 +96,14 @@ SprayReach SprayReach::Measure(const MeshData& mesh, float rotationSpeed, float 
                                    PlayField::FIT_VIEWPORT_MIN, PlayField::FIT_VIEWPORT_MAX);
     const float radius = PlayField::CLEANING_RADIUS;
     const VertexGrid grid(mesh.positions, radius / 2);
-    const float tanV = std::tan(glm::radians(PlayField::SPRAY_FOV) / 2), tanH = tanV * aspect;
+    const float tanV = Engine::Steady::Tan(glm::radians(PlayField::SPRAY_FOV) / 2), tanH = tanV * aspect;
     const glm::vec3 muzzle = PlayField::GUN_SCALE * WaterGunShape::MUZZLE;
     std::vector<char> reached(reach.vertices, 0);
     const int angles = rotationSpeed == 0 ? 1 : TURNTABLE_ANGLES;
     for (int a = 0; a < angles; ++a) {
         // The object turned by the angle is the camera turned the other way about the turntable's axis.
-        const glm::quat turn = glm::angleAxis(-glm::two_pi<float>() * static_cast<float>(a) / angles, UP);
+        const glm::quat turn =
+            Engine::Steady::AngleAxis(-glm::two_pi<float>() * static_cast<float>(a) / angles, UP);
         const glm::quat view = turn * rest;
         const glm::quat toView = glm::inverse(view);
         const glm::vec3 eyeAtRest = turn * restEye;

@@ -1,6 +1,7 @@
 // Framing the turning level object.
 #include "Game/CameraFit.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Game/GameManager.h"
@@ -77,18 +78,18 @@ std::vector<glm::vec3> CameraFit::SweptRims(const std::vector<glm::vec3>& positi
     // The farthest reach from the vertical axis, and the height range.
     float radius = 0, bottom = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
     for (const glm::vec3& p : positions) {
-        radius = std::max(radius, std::hypot(p.x, p.z));
+        radius = std::max(radius, Engine::Steady::Hypot(p.x, p.z));
         bottom = std::min(bottom, p.y);
         top = std::max(top, p.y);
     }
     // The polygon's edges pass inside the circle: reach out to the circle's tangents.
-    radius /= std::cos(glm::pi<float>() / RIM_POINTS);
+    radius /= Engine::Steady::Cos(glm::pi<float>() / RIM_POINTS);
     std::vector<glm::vec3> rims;
     rims.reserve(2 * RIM_POINTS);
     for (float y : {bottom, top})
         for (int i = 0; i < RIM_POINTS; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / RIM_POINTS;
-            rims.push_back({radius * std::cos(a), y, radius * std::sin(a)});
+            rims.push_back({radius * Engine::Steady::Cos(a), y, radius * Engine::Steady::Sin(a)});
         }
     return rims;
 }
@@ -101,7 +102,7 @@ glm::vec3 CameraFit::FramingPosition(const std::vector<glm::vec3>& rims, const g
     glm::vec3 centre(0);
     for (const glm::vec3& p : rims)
         centre += p / static_cast<float>(rims.size());
-    const double tanV = std::tan(glm::radians(fieldOfView) / 2);
+    const double tanV = Engine::Steady::Tan(glm::radians(fieldOfView) / 2);
     const double tanH = tanV * aspect;
     AxisFit across((2 * viewportMin.x - 1) * tanH, (2 * viewportMax.x - 1) * tanH);
     AxisFit upward((2 * viewportMin.y - 1) * tanV, (2 * viewportMax.y - 1) * tanV);

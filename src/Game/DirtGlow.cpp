@@ -1,6 +1,7 @@
 // The glow of the last patches.
 #include "Game/DirtGlow.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshRenderer.h"
@@ -67,6 +68,6 @@ void DirtGlow::OnFrame() {
         m_GlowSeconds += dt;
         // From nothing up to full and back, PULSES_PER_SECOND times a second.
         const double phase = m_GlowSeconds * PULSES_PER_SECOND * glm::two_pi<double>();
-        SetGlow(static_cast<float>(0.5 - 0.5 * std::cos(phase)));
+        SetGlow(static_cast<float>(0.5 - 0.5 * Engine::Steady::Cos(phase)));
     }
 }

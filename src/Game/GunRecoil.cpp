@@ -1,6 +1,7 @@
 // The water gun's kick.
 #include "Game/GunRecoil.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 
@@ -16,7 +17,7 @@ void GunRecoil::OnFrame() {
     if (jet != nullptr && jet->ActiveInHierarchy()) {
         // Game time, so a paused or slowed game pauses the pulses too.
         const double phase = GetRuntime().GetTime().GameTime() * static_cast<double>(pulsesPerSecond);
-        const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(phase * 6.283185307179586));
+        const float pulse = 0.5f + 0.5f * static_cast<float>(Engine::Steady::Sin(phase * 6.283185307179586));
         target = kick * (0.5f + 0.5f * pulse);
     }
     m_Offset += (target - m_Offset) * EASE;

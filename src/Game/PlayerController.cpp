@@ -1,6 +1,7 @@
 // The water gun, its camera and the perfect streak.
 #include "Game/PlayerController.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Physics/Physics.h"
@@ -24,7 +25,7 @@ float PlayerController::EasingShare(float perFrame, float seconds) {
     const float share = std::clamp(perFrame, 0.0f, 1.0f);
     if (share >= 1.0f || !(seconds > 0))
         return seconds > 0 ? share : 0.0f;
-    return 1.0f - std::pow(1.0f - share, seconds * EASING_FRAME_RATE);
+    return 1.0f - Engine::Steady::Pow(1.0f - share, seconds * EASING_FRAME_RATE);
 }
 
 void PlayerController::OnWake() {

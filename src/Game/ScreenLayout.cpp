@@ -1,6 +1,7 @@
 // Laying the screen out for the window's shape.
 #include "Game/ScreenLayout.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Canvas.h"
@@ -117,7 +118,7 @@ void ScreenLayout::PlaceGun() {
     const float vx = IsLandscape(app) ? GUN_X_LANDSCAPE : GUN_X_PORTRAIT;
     const float vy = std::max(GUN_Y, BannerStrip(app).height / height + GUN_ABOVE_STRIP);
     // The point at that viewport position, gunDepth in front of the camera at its resting field of view.
-    const float tanHalf = std::tan(glm::radians(gunFieldOfView) / 2);
+    const float tanHalf = Engine::Steady::Tan(glm::radians(gunFieldOfView) / 2);
     gun->GetTransform().SetLocalPosition(
         {(2 * vx - 1) * gunDepth * tanHalf * width / height, (2 * vy - 1) * gunDepth * tanHalf, gunDepth});
 }

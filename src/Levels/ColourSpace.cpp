@@ -1,6 +1,8 @@
 // The sRGB transfer function and its inverse.
 #include "Levels/ColourSpace.h"
 
+#include "Engine/Base/SteadyMath.h"
+
 #include <cmath>
 
 namespace App {
@@ -8,12 +10,12 @@ namespace App {
 namespace {
 float Encode(float c) {
     c = glm::clamp(c, 0.0f, 1.0f);
-    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * Engine::Steady::Pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
 float Decode(float c) {
     c = glm::clamp(c, 0.0f, 1.0f);
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    return c <= 0.04045f ? c / 12.92f : Engine::Steady::Pow((c + 0.055f) / 1.055f, 2.4f);
 }
 } // namespace
 

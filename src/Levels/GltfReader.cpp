@@ -2,6 +2,7 @@
 #include "Levels/GltfReader.h"
 
 #include "Engine/Base/Json.h"
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Base/WholeFile.h"
 #include "Levels/GltfCompression.h"
 #include "Levels/LevelFolder.h"
@@ -512,7 +513,7 @@ private:
 
     static glm::dmat3 TextureTransform(const tinygltf::Value& transform) {
         const double rotation = ExtensionNumber(transform, "rotation", 0, 0);
-        const double c = std::cos(rotation), s = std::sin(rotation);
+        const double c = Engine::Steady::Cos(rotation), s = Engine::Steady::Sin(rotation);
         // Columns: the images of u and v, then the offset.
         const glm::dmat3 scale(ExtensionNumber(transform, "scale", 0, 1), 0, 0, 0,
                                ExtensionNumber(transform, "scale", 1, 1), 0, 0, 0, 1);

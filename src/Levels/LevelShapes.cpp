@@ -2,6 +2,7 @@
 // within a cleaning radius of a surface the spray can reach.
 #include "Levels/LevelShapes.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Levels/ShapeBuilder.h"
 
 #include <algorithm>
@@ -71,14 +72,14 @@ MeshData Teapot() {
     for (int i = 0; i <= 100; ++i) {
         const float t = static_cast<float>(i) / 100.0f;
         const float y = t * 1.6f;
-        body.push_back({0.8f + 0.6f * std::sin(t * glm::pi<float>() * 0.85f), y});
+        body.push_back({0.8f + 0.6f * Engine::Steady::Sin(t * glm::pi<float>() * 0.85f), y});
     }
     b.Lathe(body, 240, porcelain);
     std::vector<glm::vec2> lid;
     const float rim = body.back().x;
     for (int i = 0; i <= 30; ++i) {
         const float t = static_cast<float>(i) / 30.0f;
-        lid.push_back({rim * (1.0f - t), 1.6f + 0.3f * std::sin(t * glm::half_pi<float>())});
+        lid.push_back({rim * (1.0f - t), 1.6f + 0.3f * Engine::Steady::Sin(t * glm::half_pi<float>())});
     }
     lid.back().x = 0;
     b.Lathe(lid, 240, blue);
@@ -93,7 +94,7 @@ MeshData Barrel() {
     ShapeBuilder b;
     const glm::vec3 wood(0.56f, 0.35f, 0.17f), metal(0.3f, 0.3f, 0.33f);
     const float height = 2.6f;
-    auto radius = [&](float y) { return 1.0f + 0.18f * std::sin(glm::pi<float>() * y / height); };
+    auto radius = [&](float y) { return 1.0f + 0.18f * Engine::Steady::Sin(glm::pi<float>() * y / height); };
     std::vector<glm::vec2> profile;
     for (int i = 0; i <= 100; ++i) {
         const float y = height * static_cast<float>(i) / 100.0f;
@@ -119,7 +120,8 @@ MeshData Gnome() {
     std::vector<glm::vec2> body;
     for (int i = 0; i <= 60; ++i) {
         const float t = static_cast<float>(i) / 60.0f;
-        body.push_back({0.9f - 0.38f * t - 0.08f * std::sin(t * glm::pi<float>()), 0.3f + 1.35f * t});
+        body.push_back(
+            {0.9f - 0.38f * t - 0.08f * Engine::Steady::Sin(t * glm::pi<float>()), 0.3f + 1.35f * t});
     }
     b.Lathe(body, 200, coat);
     b.Torus(0.8f, 0.06f, 200, 16, BLACK, {{0, 0.85f, 0}});
@@ -144,8 +146,8 @@ MeshData Bicycle() {
         b.Torus(wheelR - 0.1f, 0.025f, 300, 12, SILVER, {{x, wheelY, 0}, {90, 0, 0}});
         for (int s = 0; s < 16; ++s) {
             const float a = glm::two_pi<float>() * static_cast<float>(s) / 16.0f;
-            const glm::vec3 hub(x, wheelY, 0),
-                rim(x + (wheelR - 0.1f) * std::cos(a), wheelY + (wheelR - 0.1f) * std::sin(a), 0);
+            const glm::vec3 hub(x, wheelY, 0), rim(x + (wheelR - 0.1f) * Engine::Steady::Cos(a),
+                                                   wheelY + (wheelR - 0.1f) * Engine::Steady::Sin(a), 0);
             b.Tube({hub, rim}, 0.012f, 12, 8, SILVER);
         }
         b.Superellipsoid({0.08f, 0.08f, 0.12f}, 1, 1, 16, 24, SILVER, {{x, wheelY, 0}});
@@ -169,7 +171,8 @@ MeshData Bicycle() {
         std::vector<glm::vec3> arc;
         for (int i = 0; i <= 10; ++i) {
             const float a = glm::radians(20.0f + 140.0f * static_cast<float>(i) / 10.0f);
-            arc.push_back({x + (wheelR + 0.1f) * std::cos(a), wheelY + (wheelR + 0.1f) * std::sin(a), 0});
+            arc.push_back({x + (wheelR + 0.1f) * Engine::Steady::Cos(a),
+                           wheelY + (wheelR + 0.1f) * Engine::Steady::Sin(a), 0});
         }
         b.Tube(arc, 0.06f, 160, 24, guard, {{0, 0, 0}, {0, 0, 0}, {1, 1, 2.2f}});
     }
@@ -185,7 +188,7 @@ MeshData Hydrant() {
                                       {0.46f, 1.42f}, {0.58f, 1.46f}, {0.58f, 1.58f}, {0.5f, 1.62f}};
     for (int i = 1; i <= 8; ++i) {
         const float a = glm::half_pi<float>() * static_cast<float>(i) / 8.0f;
-        corners.push_back({0.5f * std::cos(a), 1.62f + 0.36f * std::sin(a)});
+        corners.push_back({0.5f * Engine::Steady::Cos(a), 1.62f + 0.36f * Engine::Steady::Sin(a)});
     }
     b.Lathe(EvenProfile(corners, 150), 220, red);
     b.Superellipsoid({0.14f, 0.1f, 0.14f}, 0.3f, 0.3f, 20, 40, brass, {{0, 2.04f, 0}});
@@ -219,7 +222,8 @@ MeshData PiggyBank() {
     std::vector<glm::vec3> tail;
     for (int i = 0; i <= 12; ++i) {
         const float t = static_cast<float>(i) / 12.0f, a = t * glm::two_pi<float>() * 1.5f;
-        tail.push_back({-1.3f - 0.45f * t, 1.45f + 0.14f * std::sin(a), 0.14f * std::cos(a) - 0.14f});
+        tail.push_back({-1.3f - 0.45f * t, 1.45f + 0.14f * Engine::Steady::Sin(a),
+                        0.14f * Engine::Steady::Cos(a) - 0.14f});
     }
     b.Tube(tail, 0.05f, 90, 16, snout);
     b.Superellipsoid({0.34f, 0.05f, 0.05f}, 0.2f, 0.2f, 12, 40, BLACK, {{-0.15f, 2.24f, 0}});

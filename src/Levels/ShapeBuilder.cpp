@@ -1,6 +1,8 @@
 // Parametric parts for the level meshes.
 #include "Levels/ShapeBuilder.h"
 
+#include "Engine/Base/SteadyMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -10,14 +12,15 @@ namespace App {
 
 namespace {
 float SignedPow(float x, float e) {
-    return std::copysign(std::pow(std::abs(x), e), x);
+    return std::copysign(Engine::Steady::Pow(std::abs(x), e), x);
 }
 
 glm::mat4 PoseMatrix(const PartPose& pose) {
     glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
     const glm::vec3 r = glm::radians(pose.eulerDegrees);
-    m *= glm::mat4_cast(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                        glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+    m *= glm::mat4_cast(Engine::Steady::AngleAxis(r.y, glm::vec3(0, 1, 0)) *
+                        Engine::Steady::AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+                        Engine::Steady::AngleAxis(r.z, glm::vec3(0, 0, 1)));
     return glm::scale(m, pose.scale);
 }
 
@@ -81,10 +84,10 @@ void ShapeBuilder::Superellipsoid(const glm::vec3& radii, float e1, float e2, in
         [=](float u, float v) {
             const float lat = (openBottom + u * (1.0f - openBottom) - 0.5f) * glm::pi<float>();
             const float lon = v * glm::two_pi<float>();
-            const float cl = SignedPow(std::cos(lat), e1);
-            return glm::vec3(radii.x * cl * SignedPow(std::cos(lon), e2),
-                             radii.y * SignedPow(std::sin(lat), e1),
-                             radii.z * cl * SignedPow(std::sin(lon), e2));
+            const float cl = SignedPow(Engine::Steady::Cos(lat), e1);
+            return glm::vec3(radii.x * cl * SignedPow(Engine::Steady::Cos(lon), e2),
+                             radii.y * SignedPow(Engine::Steady::Sin(lat), e1),
+                             radii.z * cl * SignedPow(Engine::Steady::Sin(lon), e2));
         },
         rings, segments, openBottom <= 0, true, false, color, pose);
 }
@@ -98,7 +101,7 @@ void ShapeBuilder::Lathe(const std::vector<glm::vec2>& profile, int segments, co
         [&profile, rows](float u, float v) {
             const glm::vec2 p = profile[static_cast<size_t>(std::lround(u * static_cast<float>(rows)))];
             const float a = v * glm::two_pi<float>();
-            return glm::vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
+            return glm::vec3(p.x * Engine::Steady::Cos(a), p.y, p.x * Engine::Steady::Sin(a));
         },
         rows, segments, profile.front().x == 0, profile.back().x == 0, false, color, pose);
 }
@@ -108,8 +111,9 @@ void ShapeBuilder::Torus(float majorRadius, float minorRadius, int rings, int si
     Grid(
         [=](float u, float v) {
             const float a = u * glm::two_pi<float>(), b = v * glm::two_pi<float>();
-            const float r = majorRadius + minorRadius * std::cos(b);
-            return glm::vec3(r * std::cos(a), -minorRadius * std::sin(b), r * std::sin(a));
+            const float r = majorRadius + minorRadius * Engine::Steady::Cos(b);
+            return glm::vec3(r * Engine::Steady::Cos(a), -minorRadius * Engine::Steady::Sin(b),
+                             r * Engine::Steady::Sin(a));
         },
         rings, sides, false, false, true, color, pose);
 }
@@ -147,7 +151,8 @@ void ShapeBuilder::Tube(const std::vector<glm::vec3>& points, float radius, int 
                 return centres.back();
             const size_t i = static_cast<size_t>(r - 1);
             const float a = v * glm::two_pi<float>();
-            return centres[i] + radius * (std::cos(a) * normals[i] + std::sin(a) * binormals[i]);
+            return centres[i] +
+                   radius * (Engine::Steady::Cos(a) * normals[i] + Engine::Steady::Sin(a) * binormals[i]);
         },
         total, sides, true, true, false, color, pose);
 }

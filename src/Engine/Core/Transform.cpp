@@ -1,6 +1,7 @@
 // Transform math.
 #include "Engine/Core/Transform.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/SceneObject.h"
 
 #include <cmath>
@@ -8,14 +9,14 @@
 
 namespace Engine {
 
-// Both conversions run in double precision and round once at the end. C libraries differ in the last
-// bit of their float sine and arc tangent, and an object turned every frame would carry that difference
-// on; their double results round to the same float, so every build turns it alike.
+// Both conversions run in double precision and round once at the end, through the steady sine and arc
+// tangent: C libraries differ in the last bits of theirs (float and double), and an object turned every
+// frame would carry that difference on.
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
     const glm::dvec3 r = glm::radians(glm::dvec3(degrees));
-    const glm::dquat yaw = glm::angleAxis(r.y, glm::dvec3(0, 1, 0));
-    const glm::dquat pitch = glm::angleAxis(r.x, glm::dvec3(1, 0, 0));
-    const glm::dquat roll = glm::angleAxis(r.z, glm::dvec3(0, 0, 1));
+    const glm::dquat yaw = Steady::AngleAxis(r.y, glm::dvec3(0, 1, 0));
+    const glm::dquat pitch = Steady::AngleAxis(r.x, glm::dvec3(1, 0, 0));
+    const glm::dquat roll = Steady::AngleAxis(r.z, glm::dvec3(0, 0, 1));
     return glm::quat(glm::normalize(yaw * pitch * roll));
 }
 
@@ -25,12 +26,12 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     const double sinPitch = -m[2][1];
     double pitch, yaw, roll;
     if (std::abs(sinPitch) < 0.99999) {
-        pitch = std::asin(sinPitch);
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
+        pitch = Steady::Asin(sinPitch);
+        yaw = Steady::Atan2(m[2][0], m[2][2]);
+        roll = Steady::Atan2(m[0][1], m[1][1]);
     } else {
         pitch = sinPitch > 0 ? glm::half_pi<double>() : -glm::half_pi<double>();
-        yaw = std::atan2(-m[0][2], m[0][0]);
+        yaw = Steady::Atan2(-m[0][2], m[0][0]);
         roll = 0;
     }
     glm::dvec3 degrees = glm::degrees(glm::dvec3(pitch, yaw, roll));

@@ -1,6 +1,7 @@
 // Camera matrices and the screen, viewport and world conversions (left-handed, +Z forward).
 #include "Engine/Render/Camera.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
@@ -57,8 +58,15 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    // GL clip space: depth -1..1.
-    return glm::perspectiveLH_NO(glm::radians(m_FieldOfView), Aspect(), m_Near, m_Far);
+    // GL clip space: depth -1..1. glm::perspectiveLH_NO's matrix, with the steady tangent.
+    const float tanHalf = Steady::Tan(glm::radians(m_FieldOfView) / 2);
+    glm::mat4 m(0.0f);
+    m[0][0] = 1.0f / (Aspect() * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = (m_Far + m_Near) / (m_Far - m_Near);
+    m[2][3] = 1.0f;
+    m[3][2] = -(2.0f * m_Far * m_Near) / (m_Far - m_Near);
+    return m;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -67,7 +75,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 Camera::ViewportProjection::ViewportProjection(const Camera& camera)
     : m_ToLocal(glm::inverse(camera.GetTransform().Rotation())), m_Eye(camera.GetTransform().Position()),
-      m_HalfHeight(std::tan(glm::radians(camera.m_FieldOfView) * 0.5f)), m_Aspect(camera.Aspect()) {}
+      m_HalfHeight(Steady::Tan(glm::radians(camera.m_FieldOfView) * 0.5f)), m_Aspect(camera.Aspect()) {}
 
 glm::vec3 Camera::ViewportProjection::operator()(const glm::vec3& world) const {
     const glm::vec3 local = m_ToLocal * (world - m_Eye);
@@ -82,7 +90,7 @@ glm::vec3 Camera::ViewportProjection::operator()(const glm::vec3& world) const {
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const Transform& t = GetTransform();
-    const float halfHeight = std::tan(glm::radians(m_FieldOfView) * 0.5f);
+    const float halfHeight = Steady::Tan(glm::radians(m_FieldOfView) * 0.5f);
     const float depth = viewport.z;
     const glm::vec3 local((viewport.x * 2 - 1) * halfHeight * Aspect() * depth,
                           (viewport.y * 2 - 1) * halfHeight * depth, depth);

@@ -2,6 +2,7 @@
 #include "Engine/Render/ParticleEffect.h"
 
 #include "Engine/Base/Random.h"
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Base/UniformDraw.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
@@ -69,22 +70,22 @@ void ParticleEffect::EmitOne() {
     glm::vec3 direction, offset;
     const float phi = Uniform(0, TWO_PI);
     if (s.shape == ParticleShape::Ring) {
-        direction = {std::cos(phi), std::sin(phi), 0};
+        direction = {Steady::Cos(phi), Steady::Sin(phi), 0};
         offset = direction * s.radius;
     } else if (s.shape == ParticleShape::Sphere) {
         const float z = Uniform(-1, 1);
         const float r = std::sqrt(std::max(0.0f, 1 - z * z));
-        direction = {r * std::cos(phi), r * std::sin(phi), z};
+        direction = {r * Steady::Cos(phi), r * Steady::Sin(phi), z};
         offset = direction * s.radius;
     } else {
         // Uniform over the cap of directions within the cone's angle of +Z.
-        const float cosMax = std::cos(glm::radians(std::clamp(s.coneAngle, 0.0f, 180.0f)));
+        const float cosMax = Steady::Cos(glm::radians(std::clamp(s.coneAngle, 0.0f, 180.0f)));
         const float cosTheta = Uniform(cosMax, 1);
         const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
-        direction = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+        direction = {sinTheta * Steady::Cos(phi), sinTheta * Steady::Sin(phi), cosTheta};
         const float rho = s.radius * std::sqrt(Uniform(0, 1));
         const float psi = Uniform(0, TWO_PI);
-        offset = {rho * std::cos(psi), rho * std::sin(psi), 0};
+        offset = {rho * Steady::Cos(psi), rho * Steady::Sin(psi), 0};
     }
     const Transform& t = GetTransform();
     const glm::quat rotation = t.Rotation();
@@ -113,7 +114,7 @@ void ParticleEffect::Simulate(float seconds) {
 
     // Existing particles age and move; the ones past their lifetime go.
     const glm::vec3 gravity(0, -GRAVITY * s.gravity, 0);
-    const float keep = s.drag > 0 ? std::exp(-s.drag * seconds) : 1.0f;
+    const float keep = s.drag > 0 ? Steady::Exp(-s.drag * seconds) : 1.0f;
     for (Particle& p : m_Particles) {
         p.age += seconds;
         p.velocity = (p.velocity + gravity * seconds) * keep;

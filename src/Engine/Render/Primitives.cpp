@@ -1,6 +1,8 @@
 // Mesh builders.
 #include "Engine/Render/Primitives.h"
 
+#include "Engine/Base/SteadyMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,8 +84,8 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
         const float theta = pi * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
-                              std::sin(theta) * std::sin(phi));
+            const glm::vec3 n(Steady::Sin(theta) * Steady::Cos(phi), Steady::Cos(theta),
+                              Steady::Sin(theta) * Steady::Sin(phi));
             b.positions.push_back(n * radius);
             b.normals.push_back(n);
         }
@@ -118,7 +120,7 @@ std::shared_ptr<Mesh> Primitives::TaperedTube(float startRadius, float endRadius
         const float radius = startRadius + (endRadius - startRadius) * t;
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 around(std::cos(phi), std::sin(phi), 0);
+            const glm::vec3 around(Steady::Cos(phi), Steady::Sin(phi), 0);
             b.positions.push_back(around * radius + glm::vec3(0, 0, length * t));
             b.normals.push_back(glm::normalize(around + glm::vec3(0, 0, slope)));
         }

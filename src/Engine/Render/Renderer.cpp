@@ -4,6 +4,7 @@
 
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/Settings.h"
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Camera.h"
@@ -391,7 +392,7 @@ void Renderer::DrawParticles(Runtime& runtime, const Camera& camera) {
         const glm::vec4 color = p.color * glm::mix(glm::vec4(1), s.endTint, t);
         const float half = 0.5f * p.size * glm::mix(1.0f, s.endSizeFactor, t);
         const float angle = glm::radians(p.angle);
-        const float c = std::cos(angle), sn = std::sin(angle);
+        const float c = Steady::Cos(angle), sn = Steady::Sin(angle);
         for (const glm::vec2& k : corners) {
             const glm::vec2 r(k.x * c - k.y * sn, k.x * sn + k.y * c);
             m_ParticleScratch.push_back(

@@ -1,6 +1,7 @@
 // RGBA textures: pixel storage, lazy GL upload and procedural shapes.
 #include "Engine/Render/Texture2D.h"
 
+#include "Engine/Base/SteadyMath.h"
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/GpuContext.h"
 
@@ -126,7 +127,7 @@ std::shared_ptr<Texture2D> Texture2D::Star(int size, glm::vec4 colour) {
     for (int i = 0; i < 10; ++i) {
         const float angle = static_cast<float>(i) * 3.14159265f / 5.0f - 3.14159265f / 2.0f;
         const float r = i % 2 == 0 ? outer : inner;
-        points[i] = glm::vec2(c + r * std::cos(angle), c + r * std::sin(angle));
+        points[i] = glm::vec2(c + r * Steady::Cos(angle), c + r * Steady::Sin(angle));
     }
     auto inside = [&](float px, float py) {
         bool in = false; // even-odd rule over the star's outline
@@ -169,7 +170,7 @@ std::shared_ptr<Texture2D> Texture2D::Speaker(int size, bool muted, glm::vec4 co
             const bool within = std::abs(u) <= 0.15f && std::abs(v) <= 0.15f;
             return within && (std::abs(u - v) <= 0.07f || std::abs(u + v) <= 0.07f);
         }
-        const float r = std::hypot(x - 0.42f, y - 0.5f);
+        const float r = Steady::Hypot(x - 0.42f, y - 0.5f);
         const bool ahead = x > 0.5f && std::abs(y - 0.5f) <= (x - 0.42f) * 1.1f;
         return ahead && ((r >= 0.17f && r <= 0.23f) || (r >= 0.3f && r <= 0.36f));
     };
