@@ -322,9 +322,10 @@ std::shared_ptr<AsyncSceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
     if (definition.prepare) {
         AsyncSceneLoad* raw = load.get();
         auto prepare = definition.prepare;
-        // Lockstep needs the preparation on a thread of its own: it waits for the main thread's steps.
-        if (m_Options.lockstepWorkers && Worker::HasThreads())
-            raw->m_Progress.SetLockstep();
+        // On a thread of its own, the preparation waits for the main thread's steps; on the main loop it
+        // runs whole at the frame's end, and the steps show one a frame all the same.
+        if (m_Options.lockstepWorkers)
+            raw->m_Progress.SetLockstep(Worker::HasThreads());
         raw->m_Worker.Start([raw, prepare] {
             try {
                 raw->m_Result = prepare(raw->m_Progress);

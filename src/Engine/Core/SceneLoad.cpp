@@ -8,9 +8,10 @@ namespace Engine {
 void SceneLoadProgress::Report(float fraction) {
     std::unique_lock lock(m_Mutex);
     m_Fraction = std::clamp(fraction, 0.0f, 1.0f);
-    const int report = ++m_Reports;
+    m_Reported.push_back(m_Fraction);
+    const size_t report = m_Reported.size();
     m_Changed.notify_all();
-    m_Changed.wait(lock, [&] { return !m_Lockstep || m_Taken >= report; });
+    m_Changed.wait(lock, [&] { return !m_Lockstep || !m_Waits || m_Taken >= report; });
 }
 
 void SceneLoadProgress::Finish() {
@@ -30,19 +31,24 @@ bool SceneLoadProgress::Finished() const {
     return m_Lockstep ? m_SeenFinished : m_Finished;
 }
 
-void SceneLoadProgress::SetLockstep() {
+void SceneLoadProgress::SetLockstep(bool waits) {
     std::lock_guard lock(m_Mutex);
     m_Lockstep = true;
+    m_Waits = waits;
 }
 
 void SceneLoadProgress::Step() {
     std::unique_lock lock(m_Mutex);
     if (!m_Lockstep)
         return;
-    m_Changed.wait(lock, [&] { return m_Finished || m_Reports > m_Taken; });
-    m_SeenFraction = m_Fraction;
-    m_SeenFinished = m_Finished;
-    m_Taken = m_Reports;
+    if (m_Waits)
+        m_Changed.wait(lock, [&] { return m_Finished || m_Reported.size() > m_Taken; });
+    if (m_Taken < m_Reported.size()) {
+        m_SeenFraction = m_Reported[m_Taken++];
+    } else if (m_Finished) {
+        m_SeenFraction = m_Fraction;
+        m_SeenFinished = true;
+    }
     m_Changed.notify_all();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -15,9 +16,11 @@ class Scene;
 
 // Reported by a scene's preparation step from its worker thread, 0..1.
 // In lockstep (a run on a virtual clock, where frame N must be the same frame on every machine) the
-// main thread sees the preparation move one reported step per frame: each Report waits until the
-// main thread's next Step has taken it, and Step waits until the preparation reached its next Report
-// or its end. Report from the preparation's own thread, so the steps come in one order.
+// main thread sees the preparation move one reported step per frame, then its end: on a thread of its
+// own, each Report waits until the main thread's next Step has taken it, and Step waits until the
+// preparation reached its next Report or its end; run whole on the main loop (a build without threads),
+// the preparation does not wait, and each Step shows the next of the steps it reported. Either way frame
+// N shows the same step. Report from the preparation's own thread, so the steps come in one order.
 class SceneLoadProgress {
 public:
     void Report(float fraction);
@@ -28,8 +31,9 @@ public:
 
     // Worker side: the preparation returned; its fraction is 1.
     void Finish();
-    // Main thread: from now on the preparation moves one reported step per Step.
-    void SetLockstep();
+    // Main thread: from now on the preparation moves one reported step per Step; `waits` when it runs on
+    // a thread of its own.
+    void SetLockstep(bool waits);
     // Main thread, in lockstep: waits for the preparation's next Report or its end, then lets it go on.
     void Step();
     // Ends the lockstep for good, so a preparation nobody steps any more can run to its end.
@@ -40,9 +44,10 @@ private:
     std::condition_variable m_Changed;
     float m_Fraction = 0;
     bool m_Finished = false;
-    int m_Reports = 0; // reports made so far
-    int m_Taken = 0;   // reports the main thread has taken; a report beyond these waits
+    std::vector<float> m_Reported; // the fractions reported so far
+    size_t m_Taken = 0;            // reports the main thread has taken; a report beyond these waits
     bool m_Lockstep = false;
+    bool m_Waits = false;
     float m_SeenFraction = 0;
     bool m_SeenFinished = false;
 };

@@ -334,6 +334,35 @@ TEST(RuntimeLockstepTest, AsyncLoadAdvancesOneReportedStepPerFrame) {
     EXPECT_NE(runtime.ActiveScene()->FindRoot("Built"), nullptr);
 }
 
+// A preparation on a thread of its own, and one run whole on the main loop (the browser build's worker,
+// which runs a job at the end of the frame that started it): the frames show the same steps.
+TEST(RuntimeLockstepTest, APreparationOnTheMainLoopShowsTheSameStepAtTheSameFrame) {
+    for (const bool onThread : {true, false}) {
+        SCOPED_TRACE(onThread ? "on a thread" : "on the main loop");
+        Engine::SceneLoadProgress progress;
+        progress.SetLockstep(onThread);
+        auto prepare = [&progress] {
+            for (float f : {0.25f, 0.5f, 0.75f})
+                progress.Report(f);
+            progress.Finish();
+        };
+        std::thread worker;
+        if (onThread)
+            worker = std::thread(prepare);
+        else
+            prepare();
+        const std::pair<float, bool> expected[] = {
+            {0.25f, false}, {0.5f, false}, {0.75f, false}, {1.0f, true}};
+        for (const auto& [fraction, finished] : expected) {
+            progress.Step();
+            EXPECT_FLOAT_EQ(progress.Fraction(), fraction);
+            EXPECT_EQ(progress.Finished(), finished);
+        }
+        if (worker.joinable())
+            worker.join();
+    }
+}
+
 TEST(RuntimeLockstepTest, ASupersededOrAbandonedLoadLetsItsWorkerFinish) {
     Testing::TempDir data;
     Engine::RuntimeOptions options;
