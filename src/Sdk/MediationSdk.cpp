@@ -2,6 +2,7 @@
 #include "Sdk/MediationSdk.h"
 
 #include "Engine/Base/AssetPaths.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Base/Logger.h"
 #include "Engine/Base/MainThreadDispatcher.h"
 #include "Engine/Base/UniformDraw.h"
@@ -441,8 +442,9 @@ void MediationSdk::BeforeFrameStep(Engine::Runtime& runtime) {
     HandlePointer(runtime);
     if (m_Showing && Now() + 1e-9 >= m_Showing->endsAt) {
         EarnReward();
-        // Nobody is there to press the close button of a headless run.
-        if (runtime.IsHeadless())
+        // Nobody is there to press the close button of a headless run, windowed or not (on the virtual
+        // clock): the ad closes at its end, at the same frame on every host.
+        if (runtime.IsHeadless() || dynamic_cast<const Engine::VirtualClock*>(&runtime.Clock()) != nullptr)
             CloseShownAd();
     }
 }

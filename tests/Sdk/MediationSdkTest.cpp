@@ -167,6 +167,44 @@ TEST_F(MediationSdkTest, RewardedAdPausesTheGameEarnsItsRewardAndClosesItselfWhe
     EXPECT_FALSE(m_World.Runtime().IsPaused());
 }
 
+// A headless run with a window (the browser's, or the desktop's taking a screenshot) closes the ad at the
+// same frame as one without: nobody presses its close button there either.
+TEST(MediationSdkVirtualClock, TheAdClosesAtItsEndWithOrWithoutAWindow) {
+    std::vector<int> closedAt;
+    for (const bool window : {false, true}) {
+        Testing::TempDir data;
+        auto clock = std::make_shared<Engine::VirtualClock>();
+        Engine::RuntimeOptions options;
+        options.dataDir = data.Path();
+        options.clock = clock;
+        options.headless = !window;
+        Engine::Runtime runtime(options);
+        auto sdk = Sdk::MediationSdk::Attach(runtime, QuickSettings());
+        sdk->SetSdkKey("key");
+        sdk->InitializeSdk();
+        int frame = 0;
+        auto step = [&] {
+            clock->Advance(1.0 / 60);
+            runtime.Frame();
+            ++frame;
+        };
+        while (frame < 300 && !sdk->IsInitialized())
+            step();
+        bool loaded = false;
+        auto sub = sdk->OnInterstitialLoadedEvent().Subscribe([&](const std::string&) { loaded = true; });
+        sdk->LoadInterstitial("int");
+        while (frame < 300 && !loaded)
+            step();
+        sdk->ShowInterstitial("int");
+        ASSERT_TRUE(sdk->ShownAd().has_value()) << (window ? "with a window" : "without");
+        while (frame < 600 && sdk->ShownAd())
+            step();
+        closedAt.push_back(frame);
+    }
+    EXPECT_LT(closedAt[0], 600);
+    EXPECT_EQ(closedAt[0], closedAt[1]);
+}
+
 TEST_F(MediationSdkTest, PressingCloseEarlyEndsARewardedAdWithoutReward) {
     Initialise();
     Listen();
