@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
 """Writes assets/levels/robot.glb, the toy robot level: a low-poly glTF binary made of boxes and prisms,
 placed by a node hierarchy (a turned head, swung arms), with one material per colour and a striped chest
-texture. The game welds, scales and subdivides it at start-up, like any model a designer brings.
+texture. The game welds, scales and subdivides it at start-up, like any model a designer brings. The
+shipped file is Draco-packed, as exporters write glTF by default: the plain binary is packed with the
+draco_transcoder of Debian's draco package (bash scripts/deps.sh draco) at its default settings;
+--plain keeps it unpacked (twice the size).
 
-Run from the repository root: python3 scripts/make_robot_model.py [OUTPUT]"""
+Run from the repository root: python3 scripts/make_robot_model.py [--plain] [OUTPUT]"""
 import json
 import math
+import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
-OUTPUT = sys.argv[1] if len(sys.argv) > 1 else "assets/levels/robot.glb"
+ARGS = [a for a in sys.argv[1:] if a != "--plain"]
+PLAIN = "--plain" in sys.argv[1:]
+OUTPUT = ARGS[0] if ARGS else "assets/levels/robot.glb"
 
 # Base colour factors are linear, as the format says.
 MATERIALS = [
@@ -190,7 +199,16 @@ def main():
                  quaternion((1, 0, 0), 90))
     glb.node("antenna", head, glb.mesh(prism(0.04, 0.3, 6), "dark"), (0, 0.55, 0))
     glb.node("antenna lamp", head, glb.mesh(box((0.18, 0.18, 0.18)), "lamp"), (0, 0.75, 0))
-    glb.write(OUTPUT)
+    if PLAIN:
+        glb.write(OUTPUT)
+        return
+    if shutil.which("draco_transcoder") is None:
+        sys.exit("make_robot_model.py: draco_transcoder not found (bash scripts/deps.sh draco installs it; "
+                 "--plain writes the file unpacked)")
+    with tempfile.TemporaryDirectory() as folder:
+        plain = os.path.join(folder, "robot.glb")
+        glb.write(plain)
+        subprocess.run(["draco_transcoder", "-i", plain, "-o", OUTPUT], check=True, stdout=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":

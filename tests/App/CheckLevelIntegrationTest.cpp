@@ -16,7 +16,7 @@ TEST(CheckLevelIntegrationTest, TheShippedRobotIsReportedAndClearedByBothBuiltIn
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const char* line :
          {"read: 700 vertices, 412 triangles\n", "materials: body, metal, dark, lamp, chest\n",
-          "extensions: none\n", "prepared: 20000 vertices, ", "clean colours: #",
+          "extensions: KHR_draco_mesh_compression\n", "prepared: 20000 vertices, ", "clean colours: #",
           "spray reach: ", "of its 20000 vertices are out of the spray's reach\n",
           "perfect player: level 1 robot: cleaned in ", "person-like player: level 1 robot: cleaned in "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

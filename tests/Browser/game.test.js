@@ -153,10 +153,22 @@ test("a second tab of the game says it is open in another tab and does not start
   }
 });
 
+// The glTF extensions a shipped model file requires.
+function requiredExtensions(file) {
+  const glb = fs.readFileSync(path.join(ROOT, "assets/levels", file));
+  const json = JSON.parse(glb.subarray(20, 20 + glb.readUInt32LE(12)).toString("utf8"));
+  return json.extensionsRequired || [];
+}
+
 // The same seeded level, played by the built-in player on the fixed-time clock: the clean fraction
-// every 30 frames and the level's line are the same in the browser as on the desktop.
-for (const level of [1, 9]) {
-  test(`level ${level} cleans frame for frame as on the desktop`, async () => {
+// every 30 frames and the level's line are the same in the browser as on the desktop. Level 9 is the
+// toy robot, a Draco-packed glTF: both builds decode it, prepare its mesh and play it alike.
+for (const [level, what] of [[1, "a built-in shape"], [9, "a Draco-packed model"]]) {
+  test(`level ${level}, ${what}, cleans frame for frame as on the desktop`, async () => {
+    if (level === 9) {
+      const entry = JSON.parse(fs.readFileSync(path.join(ROOT, "assets/levels/levels.json"), "utf8")).levels[8];
+      assert.deepEqual(requiredExtensions(entry.model), ["KHR_draco_mesh_compression"], entry.model);
+    }
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "spotless-desktop-"));
     const desktop = execFileSync(DESKTOP, ["--headless", "--autoplay", "1", "--level", String(level),
                                            "--clean-trace", "30", "--data-dir", data],
