@@ -60,6 +60,8 @@ public:
     void SetLevelTimeCap(double seconds) { m_LevelTimeCap = seconds; }
     // Plays as a person would, with a thumb (PersonPlayer), instead of aiming perfectly.
     void PlayAsPerson(uint32_t seed) { m_Person.emplace(seed); }
+    // Seeds the perfect player's choice of the dirty vertices it aims at (it has a seed of its own).
+    void SeedAim(uint32_t seed) { m_Random.seed(seed); }
     int Played() const { return m_Played; }
     // One report per finished level, in order.
     const std::vector<LevelReport>& Reports() const { return m_Reports; }

@@ -83,8 +83,8 @@ int GameApp::Main(int argc, char** argv) {
         ->check(WholeNumber(1, 90, "a whole percentage from 1 to 90"))
         ->needs(autoplay, screenshot);
     uint32_t seed = 0;
-    CLI::Option* seedOption =
-        cli.add_option("--seed", seed, "Seed of the random draws (particles, A/B tests)");
+    CLI::Option* seedOption = cli.add_option(
+        "--seed", seed, "Seed of the random draws (particles, A/B tests, the built-in player's aim)");
     seedOption->check(WholeNumber(0, UINT32_MAX, "a whole number from 0 to 4294967295"));
     cli.add_flag(
         "--compact-level-lines", options.compactLevelLines,

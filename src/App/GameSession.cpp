@@ -218,6 +218,9 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& options, int&
         session->m_Player->BuyGuns(options.buyGuns);
         if (options.personPlayer)
             session->m_Player->PlayAsPerson(RunSeed(options, session->m_Simulation).value_or(1));
+        else if (const std::optional<uint32_t> seed =
+                     options.seed ? options.seed : session->m_Simulation.seed)
+            session->m_Player->SeedAim(*seed); // else the perfect player's own seed
     }
     // A headless run ends by itself: after 600 frames, or when its player or its panel shot is done.
     const bool endsItself = session->m_Player || ((options.developerPanel || !options.openScreen.empty()) &&

@@ -44,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -605,6 +606,29 @@ TEST(AutoplayIntegrationTest, ThePerfectPlayersFingerIsDownAsMuchOfTheTimeAtAnyF
     EXPECT_NEAR(shares[0], 100.0 / 104, 0.01) << "at 60: 100 frames down, 4 up";
     EXPECT_NEAR(shares[1], shares[0], 0.02) << "at 10";
     EXPECT_NEAR(shares[2], shares[0], 0.02) << "at 7";
+}
+
+// The perfect player's aim is seeded: the same seed sprays the same way, another seed another way.
+TEST(AutoplayIntegrationTest, ThePerfectPlayersAimFollowsItsSeed) {
+    auto play = [](std::optional<uint32_t> seed) {
+        GameRun run(true);
+        EXPECT_NO_FATAL_FAILURE(run.LoadGame());
+        std::FILE* out = std::tmpfile();
+        App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+        if (seed)
+            player.SeedAim(*seed);
+        std::vector<glm::vec2> pointer;
+        for (int frame = 0; frame < 90; ++frame) {
+            player.BeforeFrame(run.Runtime());
+            pointer.push_back(run.Runtime().GetInput().PointerPosition());
+            run.World().Step();
+        }
+        std::fclose(out);
+        return pointer;
+    };
+    const auto own = play(std::nullopt), seeded = play(7);
+    EXPECT_EQ(play(7), seeded);
+    EXPECT_NE(own, seeded);
 }
 
 TEST(AutoplayIntegrationTest, TheShippedCycleHasAtLeastEightLevels) {
