@@ -67,6 +67,7 @@ public:
 
     // A delay counted on an engine's clock: the frame that reaches `due` ends it (until the SDK lets go).
     struct EngineClockDelay {
+        EngineClockDelay(FacebookSdk* owner, double dueAt) : sdk(owner), due(dueAt) {}
         std::atomic<FacebookSdk*> sdk;
         double due;
     };
