@@ -22,10 +22,16 @@ Runtime& SceneObject::GetRuntime() const {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o != nullptr; o = o->m_Parent)
-        if (!o->m_ActiveSelf)
-            return false;
-    return true;
+    // Asked many times a frame (every component, every task); it changes only with the tree.
+    const uint64_t treeVersion = m_Scene->GetRuntime().m_TreeVersion;
+    if (m_ActiveCheckedAt == treeVersion)
+        return m_ActiveInHierarchy;
+    bool active = true;
+    for (const SceneObject* o = this; o != nullptr && active; o = o->m_Parent)
+        active = o->m_ActiveSelf;
+    m_ActiveCheckedAt = treeVersion;
+    m_ActiveInHierarchy = active;
+    return active;
 }
 
 void SceneObject::SetActive(bool active) {

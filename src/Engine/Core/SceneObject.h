@@ -6,6 +6,7 @@
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ private:
     int m_Layer = DEFAULT_LAYER;
     bool m_ActiveSelf = true;
     bool m_RemovalQueued = false;
+    mutable bool m_ActiveInHierarchy = true; // as of the runtime's tree version m_ActiveCheckedAt
+    mutable uint64_t m_ActiveCheckedAt = 0;
     std::shared_ptr<LiveToken> m_Token = std::make_shared<LiveToken>();
     Scene* m_Scene;
     SceneObject* m_Parent = nullptr;

@@ -89,19 +89,20 @@ void TaskScheduler::Resume(TaskPhase phase) {
     // Tasks started during this pass are appended and wait for the next pass.
     const size_t count = m_Tasks.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TaskState> state = m_Tasks[i];
-        if (state->done)
+        // The state itself, not its slot: a step may append tasks and move the slots.
+        TaskState& state = *m_Tasks[i];
+        if (state.done)
             continue;
-        if (OwnerGone(*state)) {
-            Stop(*state);
+        if (OwnerGone(state)) {
+            Stop(state);
             continue;
         }
-        auto& promise = state->handle.promise();
+        auto& promise = state.handle.promise();
         if (promise.phase != phase)
             continue;
         if (promise.ready && !promise.ready())
             continue;
-        Step(state);
+        Step(std::shared_ptr<TaskState>(m_Tasks[i]));
     }
     if (outer) {
         m_Resuming = false;

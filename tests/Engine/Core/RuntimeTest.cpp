@@ -162,33 +162,51 @@ TEST_F(RuntimeTest, FoundComponentsFollowEveryChangeOfTheTree) {
     };
     Engine::SceneObject* a = &root->Child(0);
     Engine::SceneObject* b = nullptr;
+    Engine::Handle<Engine::SceneObject> bHandle; // whether b is still there
     Recorder* second = nullptr;
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"a component added", [&] { second = &a->AddComponent<Recorder>(); }},
-        {"a child added", [&] { (b = &root->CreateChild("B"))->AddComponent<Recorder>(); }},
-        {"a root added", [&] { runtime.ActiveScene()->CreateObject("C").AddComponent<Recorder>(); }},
-        {"a branch switched off", [&] { a->SetActive(false); }},
-        {"a child moved under it", [&] { b->SetParent(a); }},
-        {"the branch switched on", [&] { a->SetActive(true); }},
-        {"a child moved to the root", [&] { b->SetParent(nullptr); }},
-        {"a component destroyed", [&] { runtime.Destroy(*second); }},
-        {"the frame's end removed it", [&] { world.Step(); }},
-        {"an object destroyed", [&] { runtime.Destroy(*b); }},
-        {"the frame's end removed that", [&] { world.Step(); }},
-        {"an object kept across loads", [&] { runtime.KeepAcrossLoads(*a); }},
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* expected;
+    } changes[] = {
+        {"a component added", [&] { second = &a->AddComponent<Recorder>(); }, "Root A A "},
+        {"a child added",
+         [&] {
+             b = &root->CreateChild("B");
+             b->AddComponent<Recorder>();
+             bHandle = b->GetHandle();
+         },
+         "Root A A B "},
+        {"a root added", [&] { runtime.ActiveScene()->CreateObject("C").AddComponent<Recorder>(); },
+         "Root A A B C "},
+        {"a branch switched off", [&] { a->SetActive(false); }, "Root B C "},
+        {"a child moved under it", [&] { b->SetParent(a); }, "Root C "},
+        {"the branch switched on", [&] { a->SetActive(true); }, "Root A A B C "},
+        {"a child moved to the root", [&] { b->SetParent(nullptr); }, "Root A A C B "},
+        {"a component destroyed", [&] { runtime.Destroy(*second); }, "Root A C B "},
+        {"the frame's end removed it", [&] { world.Step(); }, "Root A C B "},
+        {"an object destroyed", [&] { runtime.Destroy(*b); }, "Root A C "},
+        {"the frame's end removed that", [&] { world.Step(); }, "Root A C "},
+        // A's whole tree goes across, from its root; kept objects come first.
+        {"an object kept across loads", [&] { runtime.KeepAcrossLoads(*a); }, "Root A C "},
         {"another scene loaded",
          [&] {
              runtime.LoadScene(1);
              world.Step();
-         }},
+         },
+         "Root A Next "},
     };
     EXPECT_EQ(found(), "Root A ");
-    for (const auto& [change, make] : changes) {
-        make();
-        EXPECT_EQ(found(), walked()) << "after " << change;
-        EXPECT_EQ(runtime.FindComponent<Recorder>(), runtime.FindComponents<Recorder>().front()) << change;
+    for (const auto& c : changes) {
+        c.make();
+        EXPECT_EQ(found(), c.expected) << "after " << c.change;
+        EXPECT_EQ(found(), walked()) << "after " << c.change;
+        EXPECT_EQ(runtime.FindComponent<Recorder>(), runtime.FindComponents<Recorder>().front()) << c.change;
+        if (const Engine::SceneObject* live = bHandle.Get()) {
+            EXPECT_EQ(live->ActiveInHierarchy(), live->Parent() == nullptr || live->Parent()->ActiveSelf())
+                << c.change;
+        }
     }
-    EXPECT_EQ(found(), "Root A Next "); // A's whole tree went across, from its root
 }
 
 class Shape : public Engine::Component {};
