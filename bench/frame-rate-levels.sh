@@ -37,7 +37,7 @@ run() {
   else
     out=$("${command[@]}" --headless 2>/dev/null) || true # a level given up ends the run early
   fi
-  echo "$seed $where-$rate $(grep -E '^level [0-9]+ .*: cleaned in' <<<"$out" |
+  echo "$seed $where-$rate $({ grep -E '^level [0-9]+ .*: cleaned in' <<<"$out" || true; } |
     sed -E 's/.*cleaned in ([0-9.]+) s.*/\1/' | tr '\n' ' ')"
 }
 
