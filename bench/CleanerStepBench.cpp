@@ -279,12 +279,65 @@ void MemoryBandwidth(benchmark::State& state) {
 }
 BENCHMARK(MemoryBandwidth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of a step: reading as many bytes as the step's touched positions (12 bytes a vertex) and colours
-// (16) once, in one stream (the easiest pattern to read), each time from another place of an array as large
-// as everything the step reads from (the block tree's positions and the colours: 28 bytes a vertex), so the
-// bytes sit in the caches as the step's do, neither a small array kept hot nor memory the step never sees.
-// The share touched is the shipped step's in the same case.
+// The floor of a step: reading what it touches once. Two ways, each over the same sprays as the shipped
+// step's, in the same run, so the bytes sit in the caches as the step's do (neither a small array kept hot
+// nor a read through memory the step never sees):
+// - FloorRead: the touched vertices' positions (the block tree's x, y and z, 12 bytes a vertex) and colours
+//   (16 bytes), read where they are, run by run of consecutive touched vertices, for the sprays of the
+//   step's first 64 steps in turn;
+// - FloorStream: as many bytes in one stream (the easiest pattern to read), each time from another place of
+//   an array as large as everything the step reads from (28 bytes a vertex).
 void FloorRead(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    CleaningWorld world(LevelMesh(n));
+    const std::vector<glm::vec3>& vertices = world.GetCleaner().Vertices();
+    const float radius = RadiusFor(world, vertices, static_cast<double>(state.range(1)) / 1000.0);
+    constexpr int STEPS = 64;
+    struct Run {
+        size_t first, end;
+    };
+    std::vector<std::vector<Run>> runs(STEPS);
+    for (int step = 0; step < STEPS; ++step) {
+        const glm::mat4 toWorld = world.Pose(step);
+        const glm::vec3 hit = CleaningWorld::Hit(toWorld, step);
+        for (size_t i = 0; i < n; ++i) {
+            if (!(glm::distance(glm::vec3(toWorld * glm::vec4(vertices[i], 1)), hit) < radius))
+                continue;
+            if (!runs[step].empty() && runs[step].back().end == i)
+                ++runs[step].back().end;
+            else
+                runs[step].push_back({i, i + 1});
+        }
+    }
+    const Engine::PointBlockTree& tree = *world.ObjectMesh().PointTree();
+    const auto* colors = reinterpret_cast<const uint32_t*>(world.ObjectMesh().Colors().data());
+    const auto* x = reinterpret_cast<const uint32_t*>(tree.X(0));
+    const auto* y = reinterpret_cast<const uint32_t*>(tree.Y(0));
+    const auto* z = reinterpret_cast<const uint32_t*>(tree.Z(0));
+    constexpr size_t COLOR_WORDS = sizeof(glm::vec4) / sizeof(uint32_t);
+    double bytes = 0;
+    int step = 0;
+    for (auto _ : state) {
+        uint32_t read = 0;
+        for (const Run& run : runs[step]) {
+            const size_t count = run.end - run.first;
+            read |= ReadOnce(x + run.first, count) | ReadOnce(y + run.first, count) |
+                    ReadOnce(z + run.first, count) |
+                    ReadOnce(colors + run.first * COLOR_WORDS, count * COLOR_WORDS);
+            bytes += static_cast<double>(count * (12 + 16));
+        }
+        benchmark::DoNotOptimize(read);
+        step = (step + 1) % STEPS;
+    }
+    state.counters["read_bytes"] = bytes / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(FloorRead)
+    ->ArgNames({"vertices", "touched_permille"})
+    ->ArgsProduct({{1'000'000}, {3, 30, 200, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void FloorStream(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
     CleaningWorld world(LevelMesh(n));
     const std::vector<glm::vec3>& vertices = world.GetCleaner().Vertices();
@@ -306,7 +359,7 @@ void FloorRead(benchmark::State& state) {
     state.counters["floor_bytes"] = static_cast<double>(chunk * sizeof(uint32_t));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(chunk * sizeof(uint32_t)));
 }
-BENCHMARK(FloorRead)
+BENCHMARK(FloorStream)
     ->ArgNames({"vertices", "touched_permille"})
     ->ArgsProduct({{1'000'000}, {3, 30, 200, 1000}})
     ->Unit(benchmark::kMillisecond)
@@ -451,26 +504,41 @@ void ReportCleanSteps(const std::vector<Result>& results, const std::filesystem:
                     p.reference->milliseconds, p.shipped->milliseconds,
                     p.reference->milliseconds / p.shipped->milliseconds,
                     Counter(*p.shipped, "uploaded_bytes"), Counter(*p.shipped, "color_bytes"));
-    // The floor: reading the touched positions and colours once, timed in this run (FloorRead); beside it
-    // the same bytes at the bandwidth of a read through memory far larger than the caches.
+    // The floor: reading the touched positions and colours once, at the rate FloorRead read them in this
+    // run; beside it the rates of one stream (FloorStream) and of a read through 256 MB.
     double streamBandwidth = 0; // bytes a millisecond
     for (const Result& r : results)
         if (r.name.rfind("MemoryBandwidth", 0) == 0 && r.milliseconds > 0)
             streamBandwidth = static_cast<double>(64u << 20) * sizeof(uint32_t) / r.milliseconds;
     if (streamBandwidth > 0)
         std::printf("memory bandwidth (one core, read through 256 MB): %.1f GB/s\n", streamBandwidth / 1e6);
-    for (const Result& r : results) {
-        Case c;
-        if (r.name.rfind("FloorRead/", 0) != 0 || !ParseCase(r.name, c) || cases.count(c) == 0 ||
-            r.milliseconds <= 0)
+    auto rateOf = [&](const char* prefix, const Case& c, const char* bytesCounter) {
+        for (const Result& r : results) {
+            Case rc;
+            if (r.name.rfind(prefix, 0) == 0 && ParseCase(r.name, rc) && rc.vertices == c.vertices &&
+                rc.permille == c.permille && r.milliseconds > 0)
+                return Counter(r, bytesCounter) / r.milliseconds;
+        }
+        return 0.0;
+    };
+    for (const auto& [c, p] : cases) {
+        const double inPlace = rateOf("FloorRead/", c, "read_bytes");
+        if (inPlace <= 0)
             continue;
-        const Bench::Result& shipped = *cases[c].shipped;
-        const double bytes = Counter(r, "floor_bytes");
+        const double oneStream = rateOf("FloorStream/", c, "floor_bytes");
+        const double bytes =
+            Counter(*p.shipped, "touched_percent") / 100 * static_cast<double>(c.vertices) * 28;
+        const double floorMs = bytes / inPlace, shippedMs = p.shipped->milliseconds;
         std::printf("clean-floor N=%lld touched=%.2f%%: floor %.4f ms, shipped %.4f ms, shipped/floor %.2f "
-                    "(%.0f KB read at %.1f GB/s; at the 256 MB stream's rate the floor is %.4f ms)\n",
-                    static_cast<long long>(c.vertices), Counter(shipped, "touched_percent"), r.milliseconds,
-                    shipped.milliseconds, shipped.milliseconds / r.milliseconds, bytes / 1e3,
-                    bytes / r.milliseconds / 1e6, streamBandwidth > 0 ? bytes / streamBandwidth : 0.0);
+                    "(%.0f KB read where they are at %.1f GB/s",
+                    static_cast<long long>(c.vertices), Counter(*p.shipped, "touched_percent"), floorMs,
+                    shippedMs, shippedMs / floorMs, bytes / 1e3, inPlace / 1e6);
+        if (oneStream > 0)
+            std::printf("; in one stream %.1f GB/s: floor %.4f ms, shipped/floor %.2f", oneStream / 1e6,
+                        bytes / oneStream, shippedMs / (bytes / oneStream));
+        if (streamBandwidth > 0)
+            std::printf("; through 256 MB: floor %.4f ms", bytes / streamBandwidth);
+        std::printf(")\n");
     }
     for (const Result& r : results) {
         Case c;

@@ -22,7 +22,7 @@ for bench in "$@"; do
   fi
 done
 CORES=${CORES:-14}
-FILTER='CleanStep(Shipped|Reference)/vertices:1000000/|CleanStepOnPath|CleanStepTouchingNothing|MemoryBandwidth|FloorRead'
+FILTER='CleanStep(Shipped|Reference)/vertices:1000000/|CleanStepOnPath|CleanStepTouchingNothing|MemoryBandwidth|Floor'
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -50,8 +50,9 @@ for index in range(len(benches)):
     for line in lines(index):
         if m := re.match(r"clean-step N=1000000 touched=([^:]+): reference ([\d.]+) ms, shipped ([\d.]+) ms", line):
             shipped.setdefault(m[1], []).append(float(m[3]))
-        elif m := re.match(r"clean-floor N=1000000 touched=([\d.]+)%: floor ([\d.]+) ms.*KB read at", line):
-            floor.setdefault(m[1], []).append(float(m[2]))
+        elif m := re.match(r"clean-floor N=1000000 touched=([\d.]+)%: floor ([\d.]+) ms.*read where they are"
+                           r".*in one stream [\d.]+ GB/s: floor ([\d.]+) ms", line):
+            floor.setdefault(m[1], []).append((float(m[2]), float(m[3])))
         elif m := re.match(r"clean-empty N=1000000: a spray that touches nothing takes ([\d.]+) us", line):
             empty.append(float(m[1]))
         elif m := re.match(r"clean-path N=1000000 touched=([\d.]+)%: (.+?) ([\d.]+) ms", line):
@@ -70,7 +71,11 @@ for index, bench in enumerate(benches):
     print(f"[{index}] {bench}")
     for label, times in shipped.items():
         key = touched_key(label)
-        ratio = f", {med(times) / med(floors[key]):.2f}x the floor ({med(floors[key]):.4f} ms)" if key else ""
+        ratio = ""
+        if key:
+            inPlace, oneStream = med(f[0] for f in floors[key]), med(f[1] for f in floors[key])
+            ratio = (f", {med(times) / inPlace:.2f}x the floor ({inPlace:.4f} ms read in place;"
+                     f" {med(times) / oneStream:.2f}x the {oneStream:.4f} ms of one stream)")
         print(f"    step touched={label}: {med(times):.4f} ms{ratio}")
     for (touched, path), times in paths.items():
         print(f"    path {path} touched={touched}%: {med(times):.4f} ms")

@@ -50,9 +50,35 @@ uint32_t OneByOne(const Spray& s, const float* x, const float* y, const float* z
     return hits;
 }
 
-uint32_t OneByOneBlock(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors,
-                       Outcome& outcome) {
-    return OneByOne(s, x, y, z, BLOCK, colors, outcome);
+// The run of a block's hit vertices, from its hit mask; `base` is the block's first vertex.
+CleaningKernel::Touched TouchedOf(size_t base, uint32_t hits) {
+    if (hits == 0)
+        return {};
+    return {base + static_cast<size_t>(std::countr_zero(hits)),
+            base + BLOCK - static_cast<size_t>(std::countl_zero(hits))};
+}
+
+// The wide paths ask for the positions and colours of the block this many blocks ahead in a run (and of the
+// next run's first block) while they work on one: the tree's answer jumps about the mesh, and the
+// processor's own prefetching needs a few misses on each stream before it follows.
+[[maybe_unused]] constexpr size_t AHEAD = 4; // unused in a build without SIMD
+inline void Prefetch(const float* x, const float* y, const float* z, const glm::vec4* colors) {
+    constexpr size_t LINE = 64;
+    for (size_t at = 0; at < BLOCK * sizeof(float); at += LINE) {
+        __builtin_prefetch(reinterpret_cast<const char*>(x) + at);
+        __builtin_prefetch(reinterpret_cast<const char*>(y) + at);
+        __builtin_prefetch(reinterpret_cast<const char*>(z) + at);
+    }
+    for (size_t at = 0; at < BLOCK * sizeof(glm::vec4); at += LINE)
+        __builtin_prefetch(reinterpret_cast<const char*>(colors) + at, 1);
+}
+
+// Each path takes a run of consecutive whole blocks: `x`, `y`, `z` and `colors` point at the first one's,
+// whose first vertex is `base`; touched[b] gets the run's block b.
+void OneByOneRun(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors,
+                 size_t base, size_t blocks, CleaningKernel::Touched* touched, Outcome& outcome) {
+    for (size_t b = 0, v = 0; b < blocks; ++b, v += BLOCK)
+        touched[b] = TouchedOf(base + v, OneByOne(s, x + v, y + v, z + v, BLOCK, colors + v, outcome));
 }
 
 #if defined(__SSE2__)
@@ -92,48 +118,54 @@ struct FourLaneBlend {
     }
 };
 
-uint32_t FourLanes(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors,
-                   Outcome& outcome) {
+void FourLanes(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors, size_t base,
+               size_t blocks, CleaningKernel::Touched* touched, Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m128 radius = _mm_set1_ps(s.radius), one = _mm_set1_ps(1.0f);
     FourLaneBlend blend;
-    uint32_t hits = 0;
-    for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 4) {
-        const __m128 vx = _mm_loadu_ps(x + lane0), vy = _mm_loadu_ps(y + lane0), vz = _mm_loadu_ps(z + lane0);
-        auto world = [&](int row) {
-            const __m128 add0 =
-                _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][row]), vx), _mm_mul_ps(_mm_set1_ps(m[1][row]), vy));
-            const __m128 add1 =
-                _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[2][row]), vz), _mm_set1_ps(m[3][row] * 1.0f));
-            return _mm_add_ps(add0, add1);
-        };
-        const __m128 dx = _mm_sub_ps(_mm_set1_ps(s.hit.x), world(0));
-        const __m128 dy = _mm_sub_ps(_mm_set1_ps(s.hit.y), world(1));
-        const __m128 dz = _mm_sub_ps(_mm_set1_ps(s.hit.z), world(2));
-        const __m128 dist =
-            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
-        // The block's padding is NaN, whose distance is never below the radius.
-        const __m128 inside = _mm_cmplt_ps(dist, radius);
-        const unsigned bits = static_cast<unsigned>(_mm_movemask_ps(inside));
-        if (bits == 0)
-            continue;
-        hits |= bits << lane0;
-        const __m128 t = _mm_sub_ps(one, _mm_div_ps(dist, radius));
-        blend.Vertex<0>(t, inside, colors + lane0);
-        blend.Vertex<1>(t, inside, colors + lane0);
-        blend.Vertex<2>(t, inside, colors + lane0);
-        blend.Vertex<3>(t, inside, colors + lane0);
+    for (size_t b = 0; b < blocks; ++b) {
+        if (b + AHEAD < blocks)
+            Prefetch(x + (b + AHEAD) * BLOCK, y + (b + AHEAD) * BLOCK, z + (b + AHEAD) * BLOCK,
+                     colors + (b + AHEAD) * BLOCK);
+        uint32_t hits = 0;
+        for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 4) {
+            const size_t v = b * BLOCK + lane0;
+            const __m128 vx = _mm_loadu_ps(x + v), vy = _mm_loadu_ps(y + v), vz = _mm_loadu_ps(z + v);
+            auto world = [&](int row) {
+                const __m128 add0 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][row]), vx),
+                                               _mm_mul_ps(_mm_set1_ps(m[1][row]), vy));
+                const __m128 add1 =
+                    _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[2][row]), vz), _mm_set1_ps(m[3][row] * 1.0f));
+                return _mm_add_ps(add0, add1);
+            };
+            const __m128 dx = _mm_sub_ps(_mm_set1_ps(s.hit.x), world(0));
+            const __m128 dy = _mm_sub_ps(_mm_set1_ps(s.hit.y), world(1));
+            const __m128 dz = _mm_sub_ps(_mm_set1_ps(s.hit.z), world(2));
+            const __m128 dist = _mm_sqrt_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
+            const __m128 inside = _mm_cmplt_ps(dist, radius);
+            const unsigned bits = static_cast<unsigned>(_mm_movemask_ps(inside));
+            if (bits == 0)
+                continue;
+            hits |= bits << lane0;
+            const __m128 t = _mm_sub_ps(one, _mm_div_ps(dist, radius));
+            blend.Vertex<0>(t, inside, colors + v);
+            blend.Vertex<1>(t, inside, colors + v);
+            blend.Vertex<2>(t, inside, colors + v);
+            blend.Vertex<3>(t, inside, colors + v);
+        }
+        touched[b] = TouchedOf(base + b * BLOCK, hits);
     }
     blend.Into(outcome);
-    return hits;
 }
 #endif
 
 #if SPOTLESS_KERNEL_X86_WIDE
-// Eight lanes' distances, two vertices' colours to a register. No lambdas or helpers: they would not
-// share the function's target.
-__attribute__((target("avx2"))) uint32_t EightLanes(const Spray& s, const float* x, const float* y,
-                                                    const float* z, glm::vec4* colors, Outcome& outcome) {
+// Eight lanes' distances, two vertices' colours to a register. No lambdas: they would not share the
+// function's target.
+__attribute__((target("avx2"))) void EightLanes(const Spray& s, const float* x, const float* y,
+                                                const float* z, glm::vec4* colors, size_t base, size_t blocks,
+                                                CleaningKernel::Touched* touched, Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m256 radius = _mm256_set1_ps(s.radius), one = _mm256_set1_ps(1.0f);
     const __m256 clean = _mm256_setr_ps(0, 1, 0, 1, 0, 1, 0, 1);
@@ -147,53 +179,57 @@ __attribute__((target("avx2"))) uint32_t EightLanes(const Spray& s, const float*
         pair[p] = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
     __m256i change = _mm256_setzero_si256();
     __m256 mud = _mm256_setzero_ps();
-    uint32_t hits = 0;
-    for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 8) {
-        const __m256 vx = _mm256_loadu_ps(x + lane0), vy = _mm256_loadu_ps(y + lane0),
-                     vz = _mm256_loadu_ps(z + lane0);
-        __m256 world[3];
-        for (int row = 0; row < 3; ++row) {
-            const __m256 add0 = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[0][row]), vx),
-                                              _mm256_mul_ps(_mm256_set1_ps(m[1][row]), vy));
-            const __m256 add1 =
-                _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[2][row]), vz), _mm256_set1_ps(m[3][row] * 1.0f));
-            world[row] = _mm256_add_ps(add0, add1);
-        }
-        const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.hit.x), world[0]);
-        const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.hit.y), world[1]);
-        const __m256 dz = _mm256_sub_ps(_mm256_set1_ps(s.hit.z), world[2]);
-        const __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(
-            _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz)));
-        const __m256 inside = _mm256_cmp_ps(dist, radius, _CMP_LT_OQ);
-        const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(inside));
-        if (bits == 0)
-            continue;
-        hits |= bits << lane0;
-        const __m256 t = _mm256_sub_ps(one, _mm256_div_ps(dist, radius));
-        for (int p = 0; p < 4; ++p) {
-            if (((bits >> (2 * p)) & 3u) == 0)
+    for (size_t block = 0; block < blocks; ++block) {
+        if (block + AHEAD < blocks)
+            Prefetch(x + (block + AHEAD) * BLOCK, y + (block + AHEAD) * BLOCK, z + (block + AHEAD) * BLOCK,
+                     colors + (block + AHEAD) * BLOCK);
+        uint32_t hits = 0;
+        for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 8) {
+            const size_t v = block * BLOCK + lane0;
+            const __m256 vx = _mm256_loadu_ps(x + v), vy = _mm256_loadu_ps(y + v),
+                         vz = _mm256_loadu_ps(z + v);
+            __m256 world[3];
+            for (int row = 0; row < 3; ++row) {
+                const __m256 add0 = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[0][row]), vx),
+                                                  _mm256_mul_ps(_mm256_set1_ps(m[1][row]), vy));
+                const __m256 add1 = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[2][row]), vz),
+                                                  _mm256_set1_ps(m[3][row] * 1.0f));
+                world[row] = _mm256_add_ps(add0, add1);
+            }
+            const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.hit.x), world[0]);
+            const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.hit.y), world[1]);
+            const __m256 dz = _mm256_sub_ps(_mm256_set1_ps(s.hit.z), world[2]);
+            const __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz)));
+            const __m256 inside = _mm256_cmp_ps(dist, radius, _CMP_LT_OQ);
+            const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(inside));
+            if (bits == 0)
                 continue;
-            const __m256 tp = _mm256_permutevar8x32_ps(t, pair[p]);
-            const __m256 hit = _mm256_permutevar8x32_ps(inside, pair[p]);
-            float* at = &colors[lane0 + 2 * static_cast<size_t>(p)].r;
-            const __m256 c = _mm256_loadu_ps(at);
-            __m256 b = _mm256_add_ps(c, _mm256_mul_ps(_mm256_sub_ps(clean, c), tp));
-            b = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(b, magnitude), smallest, _CMP_LT_OQ), b);
-            const __m256 n = _mm256_blendv_ps(c, b, hit);
-            _mm256_storeu_ps(at, n);
-            const __m256 before = _mm256_cmp_ps(c, above, _CMP_GT_OQ);
-            const __m256 after = _mm256_cmp_ps(n, above, _CMP_GT_OQ);
-            change = _mm256_add_epi32(
-                change, _mm256_sub_epi32(_mm256_castps_si256(before), _mm256_castps_si256(after)));
-            mud = _mm256_or_ps(mud, _mm256_and_ps(before, hit));
+            hits |= bits << lane0;
+            const __m256 t = _mm256_sub_ps(one, _mm256_div_ps(dist, radius));
+            for (int p = 0; p < 4; ++p) {
+                const __m256 tp = _mm256_permutevar8x32_ps(t, pair[p]);
+                const __m256 hit = _mm256_permutevar8x32_ps(inside, pair[p]);
+                float* at = &colors[v + 2 * static_cast<size_t>(p)].r;
+                const __m256 c = _mm256_loadu_ps(at);
+                __m256 n = _mm256_add_ps(c, _mm256_mul_ps(_mm256_sub_ps(clean, c), tp));
+                n = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(n, magnitude), smallest, _CMP_LT_OQ), n);
+                n = _mm256_blendv_ps(c, n, hit);
+                _mm256_storeu_ps(at, n);
+                const __m256 before = _mm256_cmp_ps(c, above, _CMP_GT_OQ);
+                const __m256 after = _mm256_cmp_ps(n, above, _CMP_GT_OQ);
+                change = _mm256_add_epi32(
+                    change, _mm256_sub_epi32(_mm256_castps_si256(before), _mm256_castps_si256(after)));
+                mud = _mm256_or_ps(mud, _mm256_and_ps(before, hit));
+            }
         }
+        touched[block] = TouchedOf(base + block * BLOCK, hits);
     }
     alignas(32) int32_t changes[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(changes), change);
     outcome.cleanChange += changes[1] + changes[5];
     if ((_mm256_movemask_ps(mud) & 0x11) != 0)
         outcome.mud = true;
-    return hits;
 }
 
 // Each bit of a nibble four times: the lanes of a vertex's four channels.
@@ -217,16 +253,17 @@ constexpr uint16_t QUADRUPLE[16] = {Quadruple(0),  Quadruple(1),  Quadruple(2), 
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-__attribute__((target("avx512f"))) uint32_t SixteenLanes(const Spray& s, const float* x, const float* y,
-                                                         const float* z, glm::vec4* colors,
-                                                         Outcome& outcome) {
+__attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float* x, const float* y,
+                                                     const float* z, glm::vec4* colors, size_t base,
+                                                     size_t blocks, CleaningKernel::Touched* touched,
+                                                     Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m512 radius = _mm512_set1_ps(s.radius), one = _mm512_set1_ps(1.0f);
     const __m512 clean = _mm512_setr_ps(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
     const float inf = std::numeric_limits<float>::infinity();
     const float r = Cleaner::MUD_RED, g = Cleaner::CLEAN_GREEN;
     const __m512 above = _mm512_setr_ps(r, g, inf, inf, r, g, inf, inf, r, g, inf, inf, r, g, inf, inf);
-    const __m512 smallest = _mm512_set1_ps(std::numeric_limits<float>::min());
+    const __m512i exponent = _mm512_set1_epi32(0x7f800000); // all clear: zero or below the smallest normal
     constexpr __mmask16 RED = 0x1111, GREEN = 0x2222;
     __m512i quad[4]; // lanes 4q, 4q + 1, 4q + 2, 4q + 3, each four times
     for (int q = 0; q < 4; ++q)
@@ -234,76 +271,92 @@ __attribute__((target("avx512f"))) uint32_t SixteenLanes(const Spray& s, const f
                                     4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q + 3,
                                     4 * q + 3, 4 * q + 3);
     const __m512i ones = _mm512_set1_epi32(1);
-    __m512i change = _mm512_setzero_si512(); // vertices that became clean, less those that stopped
-    __mmask16 mud = 0;
-    uint32_t hits = 0;
-    for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 16) {
-        const __m512 vx = _mm512_loadu_ps(x + lane0), vy = _mm512_loadu_ps(y + lane0),
-                     vz = _mm512_loadu_ps(z + lane0);
-        __m512 world[3];
-        for (int row = 0; row < 3; ++row) {
-            const __m512 add0 = _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(m[0][row]), vx),
-                                              _mm512_mul_ps(_mm512_set1_ps(m[1][row]), vy));
-            const __m512 add1 =
-                _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(m[2][row]), vz), _mm512_set1_ps(m[3][row] * 1.0f));
-            world[row] = _mm512_add_ps(add0, add1);
+    // Per lane, hit channels above `above` after the blend and before it: in the green lanes, the difference
+    // is the vertices that became clean less those that stopped.
+    __m512i became = _mm512_setzero_si512(), were = _mm512_setzero_si512();
+    __mmask16 above0 = 0; // the red lanes: a muddy hit vertex
+    for (size_t block = 0; block < blocks; ++block) {
+        if (block + AHEAD < blocks)
+            Prefetch(x + (block + AHEAD) * BLOCK, y + (block + AHEAD) * BLOCK, z + (block + AHEAD) * BLOCK,
+                     colors + (block + AHEAD) * BLOCK);
+        uint32_t hits = 0;
+        for (size_t lane0 = 0; lane0 < BLOCK; lane0 += 16) {
+            const size_t v = block * BLOCK + lane0;
+            const __m512 vx = _mm512_loadu_ps(x + v), vy = _mm512_loadu_ps(y + v),
+                         vz = _mm512_loadu_ps(z + v);
+            __m512 world[3];
+            for (int row = 0; row < 3; ++row) {
+                const __m512 add0 = _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(m[0][row]), vx),
+                                                  _mm512_mul_ps(_mm512_set1_ps(m[1][row]), vy));
+                const __m512 add1 = _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(m[2][row]), vz),
+                                                  _mm512_set1_ps(m[3][row] * 1.0f));
+                world[row] = _mm512_add_ps(add0, add1);
+            }
+            const __m512 dx = _mm512_sub_ps(_mm512_set1_ps(s.hit.x), world[0]);
+            const __m512 dy = _mm512_sub_ps(_mm512_set1_ps(s.hit.y), world[1]);
+            const __m512 dz = _mm512_sub_ps(_mm512_set1_ps(s.hit.z), world[2]);
+            const __m512 dist = _mm512_sqrt_ps(_mm512_add_ps(
+                _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)), _mm512_mul_ps(dz, dz)));
+            const __mmask16 inside = _mm512_cmp_ps_mask(dist, radius, _CMP_LT_OQ);
+            if (inside == 0)
+                continue;
+            hits |= static_cast<uint32_t>(inside) << lane0;
+            const __m512 t = _mm512_sub_ps(one, _mm512_div_ps(dist, radius));
+            // Every quarter, with or without a hit: no branch to mispredict at the spray's rim.
+            for (int q = 0; q < 4; ++q) {
+                const __mmask16 hit = QUADRUPLE[(static_cast<unsigned>(inside) >> (4 * q)) & 0xFu];
+                const __m512 tq = _mm512_permutexvar_ps(quad[q], t);
+                float* at = &colors[v + 4 * static_cast<size_t>(q)].r;
+                const __m512 c = _mm512_loadu_ps(at);
+                __m512 n = _mm512_add_ps(c, _mm512_mul_ps(_mm512_sub_ps(clean, c), tq));
+                n = _mm512_mask_mov_ps(n, _mm512_testn_epi32_mask(_mm512_castps_si512(n), exponent),
+                                       _mm512_setzero_ps());
+                _mm512_mask_storeu_ps(at, hit, n);
+                const __mmask16 before = _mm512_mask_cmp_ps_mask(hit, c, above, _CMP_GT_OQ);
+                became = _mm512_mask_add_epi32(became, _mm512_mask_cmp_ps_mask(hit, n, above, _CMP_GT_OQ),
+                                               became, ones);
+                were = _mm512_mask_add_epi32(were, before, were, ones);
+                above0 = static_cast<__mmask16>(above0 | before);
+            }
         }
-        const __m512 dx = _mm512_sub_ps(_mm512_set1_ps(s.hit.x), world[0]);
-        const __m512 dy = _mm512_sub_ps(_mm512_set1_ps(s.hit.y), world[1]);
-        const __m512 dz = _mm512_sub_ps(_mm512_set1_ps(s.hit.z), world[2]);
-        const __m512 dist = _mm512_sqrt_ps(_mm512_add_ps(
-            _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)), _mm512_mul_ps(dz, dz)));
-        const __mmask16 inside = _mm512_cmp_ps_mask(dist, radius, _CMP_LT_OQ);
-        if (inside == 0)
-            continue;
-        hits |= static_cast<uint32_t>(inside) << lane0;
-        const __m512 t = _mm512_sub_ps(one, _mm512_div_ps(dist, radius));
-        // Every quarter, with or without a hit: no branch to mispredict at the spray's rim.
-        for (int q = 0; q < 4; ++q) {
-            const __mmask16 hit = QUADRUPLE[(static_cast<unsigned>(inside) >> (4 * q)) & 0xFu];
-            const __m512 tq = _mm512_permutexvar_ps(quad[q], t);
-            float* at = &colors[lane0 + 4 * static_cast<size_t>(q)].r;
-            const __m512 c = _mm512_loadu_ps(at);
-            __m512 b = _mm512_add_ps(c, _mm512_mul_ps(_mm512_sub_ps(clean, c), tq));
-            b = _mm512_mask_mov_ps(b, _mm512_cmp_ps_mask(_mm512_abs_ps(b), smallest, _CMP_LT_OQ),
-                                   _mm512_setzero_ps());
-            _mm512_mask_storeu_ps(at, hit, b);
-            const __mmask16 before = _mm512_mask_cmp_ps_mask(hit, c, above, _CMP_GT_OQ);
-            const __mmask16 after = _mm512_mask_cmp_ps_mask(hit & GREEN, b, above, _CMP_GT_OQ);
-            change = _mm512_mask_add_epi32(change, after, change, ones);
-            change = _mm512_mask_sub_epi32(change, before & GREEN, change, ones);
-            mud = static_cast<__mmask16>(mud | (before & RED));
-        }
+        touched[block] = TouchedOf(base + block * BLOCK, hits);
     }
-    outcome.cleanChange += _mm512_reduce_add_epi32(change);
-    if (mud != 0)
+    outcome.cleanChange += _mm512_mask_reduce_add_epi32(GREEN, _mm512_sub_epi32(became, were));
+    if ((above0 & RED) != 0)
         outcome.mud = true;
-    return hits;
 }
 #pragma GCC diagnostic pop
 #endif
 
-using BlockFunction = uint32_t (*)(const Spray&, const float*, const float*, const float*, glm::vec4*,
-                                   Outcome&);
+using PathFunction = void (*)(const Spray&, const float*, const float*, const float*, glm::vec4*, size_t,
+                              size_t, CleaningKernel::Touched*, Outcome&);
 
-// Every block through one path; a last block shorter than the rest goes one vertex at a time (the wide
-// paths read and write whole blocks' colours).
-template <BlockFunction FUNCTION>
+// The blocks through one path, a run of consecutive ones at a time; a last block shorter than the rest goes
+// one vertex at a time (the wide paths read and write whole blocks' colours).
+template <PathFunction FUNCTION>
 void RunBlocks(const Spray& spray, const Engine::PointBlockTree& tree, std::span<const uint32_t> blocks,
                bool all, glm::vec4* colors, Outcome& outcome, CleaningKernel::Touched* touched) {
     const size_t count = all ? tree.BlockCount() : blocks.size();
     const size_t whole = tree.PointCount() / BLOCK;
-    for (size_t k = 0; k < count; ++k) {
-        const size_t block = all ? k : blocks[k];
-        const size_t base = block * BLOCK;
-        const uint32_t hits = block < whole ? FUNCTION(spray, tree.X(block), tree.Y(block), tree.Z(block),
-                                                       colors + base, outcome)
-                                            : OneByOne(spray, tree.X(block), tree.Y(block), tree.Z(block),
-                                                       tree.BlockSize(block), colors + base, outcome);
-        touched[k] =
-            hits == 0 ? CleaningKernel::Touched{}
-                      : CleaningKernel::Touched{base + static_cast<size_t>(std::countr_zero(hits)),
-                                                base + BLOCK - static_cast<size_t>(std::countl_zero(hits))};
+    for (size_t k = 0; k < count;) {
+        const size_t first = all ? k : blocks[k];
+        const size_t base = first * BLOCK;
+        if (first >= whole) {
+            touched[k++] = TouchedOf(base, OneByOne(spray, tree.X(first), tree.Y(first), tree.Z(first),
+                                                    tree.BlockSize(first), colors + base, outcome));
+            continue;
+        }
+        size_t run = 1;
+        while (k + run < count && first + run < whole && (all || blocks[k + run] == first + run))
+            ++run;
+        if (!all && k + run < count) {
+            const size_t next = blocks[k + run];
+            if (next < whole)
+                Prefetch(tree.X(next), tree.Y(next), tree.Z(next), colors + next * BLOCK);
+        }
+        FUNCTION(spray, tree.X(first), tree.Y(first), tree.Z(first), colors + base, base, run, touched + k,
+                 outcome);
+        k += run;
     }
 }
 
@@ -323,7 +376,7 @@ RunFunction RunnerOf(Path path) {
         return RunBlocks<FourLanes>;
 #endif
     default:
-        return RunBlocks<OneByOneBlock>;
+        return RunBlocks<OneByOneRun>;
     }
 }
 
