@@ -165,6 +165,7 @@ void Runtime::SetComponentEnabled(Component& component, bool enabled) {
     if (component.m_Enabled == enabled)
         return;
     component.m_Enabled = enabled;
+    TreeChanged();
     if (!component.IsLive() || !component.m_Woken || !component.Object().ActiveInHierarchy())
         return;
     if (enabled && !component.m_EnableNotified) {
@@ -185,6 +186,7 @@ void Runtime::RunPendingStarts() {
         if (!c->IsActiveAndEnabled())
             continue; // kept for a later frame
         c->m_Started = true;
+        TreeChanged();
         Invoke(*c, &Component::OnStart, "start");
     }
     std::erase_if(m_PendingStarts, [](const Handle<Component>& h) {
@@ -194,6 +196,9 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::CollectFrameComponents() {
+    if (m_FrameComponentsVersion == m_TreeVersion)
+        return; // the same components as last time
+    m_FrameComponentsVersion = m_TreeVersion;
     m_FrameComponents.clear();
     auto visit = [this](auto& self, SceneObject& object) -> void {
         if (!object.IsLive() || !object.m_ActiveSelf)

@@ -192,8 +192,9 @@ private:
         }
         return found.components;
     }
-    // Called on every change that may change what FindComponents answers: an object or component added,
-    // destroyed or removed, an object switched on or off or moved, a scene loaded or unloaded.
+    // Called on every change that may change what FindComponents answers or which components a frame
+    // steps: an object or component added, destroyed or removed, an object switched on or off or moved, a
+    // component enabled, disabled or started, a scene loaded or unloaded.
     void TreeChanged() { ++m_TreeVersion; }
 
     void Invoke(Component& component, void (Component::*callback)(), const char* what);
@@ -224,6 +225,7 @@ private:
     std::shared_ptr<AsyncSceneLoad> m_AsyncLoad;
     std::vector<Handle<Component>> m_PendingStarts;
     std::vector<Component*> m_FrameComponents;
+    uint64_t m_FrameComponentsVersion = 0; // the tree version m_FrameComponents was collected at
     std::vector<SceneObject*> m_DestroyedObjects;
     std::vector<Component*> m_DestroyedComponents;
     std::vector<std::shared_ptr<IRuntimeSystem>> m_Systems;
