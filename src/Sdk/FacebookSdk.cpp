@@ -82,25 +82,27 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     m_Stop = false;
     m_Handlers.clear();
     m_Handlers.push_back(std::move(onInitComplete));
+    m_InitSucceeds = m_Settings.initSucceeds;
     const double delay = std::clamp(m_Settings.initDelaySeconds, 0.0, 86400.0);
-    const bool succeeds = m_Settings.initSucceeds;
-    Engine::Runtime* engine = Engine::Runtime::TryCurrent();
-    const bool onEngineClock = engine != nullptr && engine->LockstepWorkers() && Engine::Worker::HasThreads();
     DropEngineDelay(); // an earlier one that ended another way ends nothing now
-    if (onEngineClock) {
+    Engine::Runtime* engine = Engine::Runtime::TryCurrent();
+    if (engine != nullptr && engine->LockstepWorkers()) {
+        // The worker starts at the frame that reaches the delay's end (FinishInitNow).
         m_EngineDelay =
             std::make_shared<EngineClockDelay>(this, engine->GetTime().RealtimeSinceStartup() + delay);
         engine->EnsureSystem<EngineClockDelays>().Add(m_EngineDelay);
+        return;
     }
-    m_Worker.Start([this, delay, succeeds, onEngineClock] {
+    StartWorker(delay);
+}
+
+void FacebookSdk::StartWorker(double delay) {
+    m_Worker.Start([this, delay] {
         std::vector<InitCompleteHandler> handlers;
         {
             std::unique_lock workerLock(m_Mutex);
             // Where workers run on the main thread, the delay is not simulated: nothing may block there.
-            // On the engine's clock only the frame that reaches the delay's end releases the worker.
-            if (onEngineClock)
-                m_Wake.wait(workerLock, [this] { return m_ReleaseNow || m_Stop; });
-            else if (Engine::Worker::HasThreads())
+            if (Engine::Worker::HasThreads())
                 m_Wake.wait_for(workerLock, std::chrono::duration<double>(delay),
                                 [this] { return m_ReleaseNow || m_Stop; });
             if (m_Stop) {
@@ -109,7 +111,7 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
                 m_Done.notify_all();
                 return;
             }
-            if (succeeds)
+            if (m_InitSucceeds)
                 m_Initialized = true;
         }
         // Handlers added while earlier ones run are called in the same round.
@@ -154,9 +156,18 @@ void FacebookSdk::FinishInitNow() {
     std::lock_guard lock(m_Mutex);
     m_ReleaseNow = true;
     m_Wake.notify_all();
+    if (m_EngineDelay && m_InFlight && !m_Worker.Joinable()) {
+        DropEngineDelay();
+        StartWorker(0);
+    }
 }
 
 void FacebookSdk::WaitForInit() {
+    // Where jobs have no threads of their own, joining the worker runs its job here and now.
+    if (!Engine::Worker::HasThreads()) {
+        JoinWorker();
+        return;
+    }
     std::unique_lock lock(m_Mutex);
     m_Done.wait(lock, [this] { return !m_InFlight; });
 }
@@ -166,6 +177,11 @@ void FacebookSdk::Shutdown() {
         std::lock_guard lock(m_Mutex);
         m_Stop = true;
         m_Wake.notify_all();
+        if (m_EngineDelay && !m_Worker.Joinable()) { // abandoned before its worker started
+            m_Handlers.clear();
+            m_InFlight = false;
+            m_Done.notify_all();
+        }
         DropEngineDelay();
     }
     JoinWorker();

@@ -45,9 +45,10 @@ public:
     // worker thread, as the vendor's SDK may. An Init while one is in flight starts nothing: its handler
     // is called, after the earlier ones, when that initialisation completes (a new scene's set-up asking
     // while the old scene's is still running gets its answer too).
-    // Where the running engine keeps its workers in lockstep with the frames (a run on a virtual clock),
-    // the delay is counted on the engine's clock: the first frame that reaches its end releases the
-    // worker at its start and waits for the handlers, so they answer at the same frame on any machine.
+    // Where the running engine keeps its workers in lockstep with the frames (a headless run), the delay
+    // is counted on the engine's clock: the worker starts at the first frame that reaches its end, which
+    // waits for the handlers, so they answer at the same frame on any machine, in the browser as on the
+    // desktop.
     void Init(InitCompleteHandler onInitComplete);
     // Reports that the app came to the foreground (recorded).
     void ActivateApp();
@@ -58,7 +59,8 @@ public:
     // Ends the simulated delay now: the pending initialisation completes at once.
     void FinishInitNow();
     // Blocks until no initialisation is in flight (its handler has returned). Returns at once when
-    // none was started.
+    // none was started. Where workers have no threads it runs the started worker's job now instead; on
+    // an engine's clock, call it once the delay has ended (FinishInitNow).
     void WaitForInit();
     // Abandons a pending initialisation (its handler is not called) and joins the worker.
     void Shutdown();
@@ -74,6 +76,8 @@ public:
 
 private:
     void JoinWorker();
+    // Under the mutex: the worker that ends the initialisation in flight after `delay` seconds.
+    void StartWorker(double delay);
     // Under the mutex: the delay on an engine's clock, if any, no longer ends anything.
     void DropEngineDelay();
 
@@ -86,6 +90,7 @@ private:
     bool m_InFlight = false;
     bool m_ReleaseNow = false;
     bool m_Stop = false;
+    bool m_InitSucceeds = true;                      // of the initialisation in flight
     std::shared_ptr<EngineClockDelay> m_EngineDelay; // of the initialisation in flight, if its delay is one
     std::atomic<bool> m_Initialized{false};
     SdkEventLog m_Record{RECORD_FILE};
