@@ -28,9 +28,9 @@ if [ -n "$DESKTOP" ] && [ ! -x "$DESKTOP" ]; then
   exit 2
 fi
 
-# The header-only libraries come from the desktop build's packages; the icons are cut with Debian's Python
-# image library, and the files compressed with the brotli tool.
-bash scripts/deps.sh python3-pil brotli
+# The header-only libraries come from the desktop build's packages; the icons and the font are cut with
+# Debian's Python image library and font tools, and the files compressed with the brotli tool.
+bash scripts/deps.sh python3-pil python3-fonttools brotli
 JOBS=$JOBS bash scripts/web-deps.sh
 export NODE_PATH=/usr/share/nodejs
 PYTHON=/usr/bin/python3 # Debian's, which has the image library
@@ -49,9 +49,12 @@ fi
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
 # The icons' frame at twice the window's size, headless on SDL's offscreen driver (the same bytes every time).
+# The run reads the game files the page packs, and so measures the spray's reach of their level list, which
+# the page does not do at its start: a list with a level that can never be won stops the publication here,
+# with the game's line naming it.
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPOTLESS_WINDOW_WIDTH=1080 SPOTLESS_WINDOW_HEIGHT=1920 \
-  ASAN_OPTIONS=detect_leaks=0 "$DESKTOP" --headless --level 1 --autoplay 1 --data-dir "$DATA/run" \
-  --screenshot "$DATA/frame.png" >/dev/null
+  SPOTLESS_ASSETS_DIR="$PWD/assets" ASAN_OPTIONS=detect_leaks=0 "$DESKTOP" --headless --level 1 --autoplay 1 \
+  --data-dir "$DATA/run" --screenshot "$DATA/frame.png" >/dev/null
 "$PYTHON" scripts/web-site.py publish "$BUILD" "$DATA/frame.png" "$SITE"
 [ "${1:-}" = --build-only ] && exit 0
 

@@ -180,7 +180,8 @@ GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
     scene.game = Tavo::DataController::LoadGameConfig(assets / "config" / "game.json");
     const std::filesystem::path levels = assets / "levels" / "levels.json";
     scene.levels = LevelCatalogue::Load(levels);
-    SprayReach::CheckLevels(scene.levels, levels);
+    if (MeasuresReachAtLoad())
+        SprayReach::CheckLevels(scene.levels, levels);
     return scene;
 }
 

@@ -57,9 +57,14 @@ public:
     // code; in the browser the page's canvas, whose main loop goes on after this returns.
     static int Run(const CommandLine& options);
 
-    // The data the game scene is built from: services and game configuration, the level list.
+    // The data the game scene is built from: services and game configuration, the level list (with the
+    // spray's reach of its levels measured where this build does, MeasuresReachAtLoad).
     // Throws Engine::SettingsError naming the file and the field.
     static GameSceneOptions LoadGameData(const std::filesystem::path& assets);
+    // Whether the game measures the spray's reach of the level list at every start: the desktop's, yes. The
+    // browser's level list is packed with the page and measured when it is published (scripts/web.sh runs
+    // the desktop game on the same files first), so the page does not measure it again.
+    static bool MeasuresReachAtLoad();
     // The systems every run has, in drawing order: the 3D scene, then the UI on top; and the sound.
     static void AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings);
 };

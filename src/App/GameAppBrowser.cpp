@@ -73,6 +73,10 @@ void EndRun() {
 
 } // namespace
 
+bool GameApp::MeasuresReachAtLoad() {
+    return false;
+}
+
 int GameApp::Run(const CommandLine& commandLine) {
     CommandLine options = commandLine;
     if (options.dataDir.empty())

@@ -14,6 +14,10 @@
 
 namespace App {
 
+bool GameApp::MeasuresReachAtLoad() {
+    return true;
+}
+
 int GameApp::Run(const CommandLine& options) {
     int exitCode = EXIT_DONE;
     std::unique_ptr<GameSession> session = GameSession::Start(options, exitCode);

@@ -1,7 +1,7 @@
 // A job run beside the main loop: on a thread of its own where the platform has threads. Where it has
 // none (the browser), the job runs on the main thread instead, after the frame in which it was started
-// (the host calls RunPendingJobs then) or at Join, whichever comes first. So a job must not wait for
-// the main thread, and a wait of its own for time to pass is skipped where HasThreads() is false.
+// (the host calls RunPendingJobs before the next frame) or at Join, whichever comes first. So a job must not
+// wait for the main thread, and a wait of its own for time to pass is skipped where HasThreads() is false.
 #pragma once
 
 #include <functional>

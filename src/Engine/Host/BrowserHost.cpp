@@ -78,11 +78,13 @@ void BrowserHost::FollowCanvasSize() {
 }
 
 bool BrowserHost::Step() {
+    // The jobs the last frame started run first: the page shows a frame once its animation-frame callback
+    // returns, so the frame that starts a job (a level built behind play) is on screen before the job runs.
+    Worker::RunPendingJobs();
     FollowCanvasSize();
     TakeFieldEdit();
     const bool running = m_Window->Step();
     ShareTextFields();
-    Worker::RunPendingJobs();
     return running;
 }
 
