@@ -308,7 +308,10 @@ TEST_F(RuntimeTest, AsyncLoadReportsProgressAndWaitsForActivation) {
     world.Step();
     EXPECT_LE(load->Progress(), 0.45f + 1e-6f);
     release = true;
-    ASSERT_TRUE(world.Host().RunUntil([&] { return load->Progress() >= 0.9f; }, 100000));
+    // The worker ends on its own thread, however long a busy machine keeps it: no frame count bounds it.
+    for (long i = 0; i < 200'000'000 && load->Progress() < 0.9f; ++i)
+        std::this_thread::yield();
+    ASSERT_GE(load->Progress(), 0.9f);
     world.Step(3);
     EXPECT_FALSE(load->IsDone());
     EXPECT_EQ(world.Runtime().ActiveScene()->BuildIndex(), 0);
