@@ -21,13 +21,15 @@ async function openGame(browser, address, { own = true, viewport = null } = {}) 
   return page;
 }
 
-// Waits until the game reports `state` ("started", "playable", "ended"); fails early when it ended.
+// Waits until the game reports `state` ("started", "playable", "ended"); fails early when it ended. A
+// state it went through counts: a short headless run can become playable and end between two polls.
 async function waitForState(page, state, seconds) {
+  const reached = (wanted) => window.spotless.state === wanted ||
+    (window.spotless.playableAt !== null && (wanted === "playable" || wanted === "started"));
   await page.waitForFunction(
-    (wanted) => window.spotless.state === wanted || window.spotless.state === "ended",
-    { timeout: seconds * 1000, polling: 100 }, state);
-  const reached = await page.evaluate(() => window.spotless.state);
-  if (reached !== state)
+    `(${reached})(${JSON.stringify(state)}) || window.spotless.state === "ended"`,
+    { timeout: seconds * 1000, polling: 100 });
+  if (!(await page.evaluate(reached, state)))
     throw new Error(`the game ended (exit code ${await page.evaluate(() => window.spotless.exitCode)}) ` +
                     `before it was ${state}; it printed:\n${page.lines.join("\n")}\n${page.problems.join("\n")}`);
 }
