@@ -9,6 +9,7 @@
 #include "Levels/LevelCatalogue.h"
 #include "Levels/ModelImporter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -110,6 +111,11 @@ int CheckLevelCommand::Run(const std::string& file, float size, float rotationSp
     std::printf("spray reach: %s\n", reach.Describe().c_str());
     if (!reach.Winnable())
         return Refused(file, {file + ": " + reach.Refusal()});
+    if (reach.WorthAWarning()) // the share rounded up to a hundredth is what a level would accept
+        std::printf("warning: those vertices can never be cleaned: %s (\"outOfReach\": %.2f in the level's "
+                    "entry accepts that)\n",
+                    reach.Cost().c_str(),
+                    std::ceil(static_cast<double>(reach.UnreachableShare()) * 100) / 100);
     std::fflush(stdout);
     if (!play)
         return EXIT_DONE;

@@ -149,6 +149,11 @@ std::string SprayReach::Refusal() const {
     return Describe() + ", so it can never be " + Percent(Cleaner::WIN_FRACTION) + " clean";
 }
 
+std::string SprayReach::Cost() const {
+    return "the win needs " + Percent(Cleaner::WIN_FRACTION / (1.0f - UnreachableShare())) +
+           " of what the spray reaches";
+}
+
 void SprayReach::CheckLevels(const LevelCatalogue& levels, const std::filesystem::path& file) {
     for (size_t i = 0; i < levels.levels.size(); ++i) {
         const LevelEntry& level = levels.levels[i];
@@ -164,9 +169,9 @@ void SprayReach::CheckLevels(const LevelCatalogue& levels, const std::filesystem
             (level.modelMesh ? "model': " + level.model : "rotationSpeed': shape " + level.shape);
         if (!reach.Winnable())
             throw Engine::SettingsError(field + ": " + reach.Refusal());
-        if (reach.UnreachableShare() >= WARNING_SHARE)
-            Engine::LogWarning(field + ": " + reach.Describe() + "; the win needs " +
-                                   Percent(Cleaner::WIN_FRACTION),
+        if (reach.WorthAWarning(level.outOfReach))
+            Engine::LogWarning(field + ": " + reach.Describe() + ": " + reach.Cost() +
+                                   " (the level's 'outOfReach' accepts a share)",
                                "Levels");
     }
 }

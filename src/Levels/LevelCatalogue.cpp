@@ -107,7 +107,8 @@ void CheckKinds(const std::filesystem::path& file) {
                          {"shape", Kind::Text},
                          {"model", Kind::Text},
                          {"size", Kind::Number},
-                         {"rotationSpeed", Kind::Number}},
+                         {"rotationSpeed", Kind::Number},
+                         {"outOfReach", Kind::Number}},
                         where + "levels[" + std::to_string(i) + "].");
 }
 } // namespace
@@ -136,6 +137,9 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
         if (!(level.rotationSpeed >= -MAX_ROTATION_SPEED && level.rotationSpeed <= MAX_ROTATION_SPEED))
             throw Engine::SettingsError(where +
                                         "rotationSpeed' must be between -720 and 720 (degrees a second)");
+        if (!(level.outOfReach >= 0 && level.outOfReach <= 0.1f))
+            throw Engine::SettingsError(where +
+                                        "outOfReach' must be between 0 and 0.1 (a share of the vertices)");
         if (level.name.empty())
             throw Engine::SettingsError(where + "name' must not be empty");
         // The name is shown on the result screen and printed in the level lines.

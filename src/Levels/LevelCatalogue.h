@@ -17,11 +17,14 @@ struct LevelEntry {
     std::string model;       // a .gltf, .glb or .obj file beside the level file
     float size = 4.5f;       // world units across
     float rotationSpeed = 5; // degrees per second on the turntable
+    // The share of the vertices out of the spray's reach that the level's author accepts (0 to 0.1): the
+    // loader warns only of a share beyond it.
+    float outOfReach = 0;
 
     // The model's level mesh, read and prepared by Load, which checks the file at start-up; null for a shape.
     std::shared_ptr<const MeshData> modelMesh;
 };
-SPOTLESS_JSON_RECORD(LevelEntry, name, shape, model, size, rotationSpeed)
+SPOTLESS_JSON_RECORD(LevelEntry, name, shape, model, size, rotationSpeed, outOfReach)
 
 struct LevelCatalogue {
     std::vector<LevelEntry> levels;

@@ -18,6 +18,8 @@ TEST(CheckLevelIntegrationTest, TheShippedRobotIsReportedAndClearedByBothBuiltIn
          {"read: 700 vertices, 412 triangles\n", "materials: body, metal, dark, lamp, chest\n",
           "extensions: KHR_draco_mesh_compression\n", "prepared: 20000 vertices, ", "clean colours: #",
           "spray reach: ", "of its 20000 vertices are out of the spray's reach\n",
+          "warning: those vertices can never be cleaned: the win needs 94.9% of what the spray reaches "
+          "(\"outOfReach\": 0.06 in the level's entry accepts that)\n",
           "perfect player: level 1 robot: cleaned in ", "person-like player: level 1 robot: cleaned in "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }

@@ -117,4 +117,33 @@ TEST(SprayReachTest, TheLevelListRefusesALevelThatCanNeverBeWonWithOneLineNaming
     }
 }
 
+// A share beyond the measurement's noise is a warning at load (those vertices can never be cleaned), unless
+// the level's entry accepts that much; a model the spray reaches whole is not.
+TEST(SprayReachTest, AShareBeyondTheNoiseIsAWarningUnlessTheLevelAcceptsIt) {
+    Testing::TestWorld world;
+    Testing::TempDir dir;
+    WriteText(dir.Path() / "boxed.obj", CubeObj(0.7f)); // 5.4% out of reach at size 3
+    WriteText(dir.Path() / "cube.obj", CubeObj(0));
+    struct Case {
+        const char* level;
+        bool warns;
+    };
+    for (const Case& c :
+         {Case{R"({"name": "Boxed", "model": "boxed.obj", "size": 3})", true},
+          Case{R"({"name": "Boxed", "model": "boxed.obj", "size": 3, "outOfReach": 0.02})", true},
+          Case{R"({"name": "Boxed", "model": "boxed.obj", "size": 3, "outOfReach": 0.06})", false},
+          Case{R"({"name": "Cube", "model": "cube.obj", "size": 3})", false}}) {
+        SCOPED_TRACE(c.level);
+        world.Logs().Clear();
+        WriteText(dir.Path() / "levels.json", std::string(R"({"levels": [)") + c.level + "]}");
+        SprayReach::CheckLevels(App::LevelCatalogue::Load(dir.Path() / "levels.json"), "levels.json");
+        const std::string warning =
+            "levels.json: field 'levels[0].model': boxed.obj: 5.4% of its 20000 vertices "
+            "are out of the spray's reach: the win needs 95.1% of what the spray reaches "
+            "(the level's 'outOfReach' accepts a share)";
+        EXPECT_EQ(world.Logs().Count(Engine::LogType::Warning, warning), c.warns ? 1 : 0);
+        EXPECT_EQ(world.Logs().Entries().size(), c.warns ? 1u : 0u);
+    }
+}
+
 } // namespace
