@@ -87,10 +87,9 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     DropEngineDelay(); // an earlier one that ended another way ends nothing now
     Engine::Runtime* engine = Engine::Runtime::TryCurrent();
     if (engine != nullptr && engine->LockstepWorkers()) {
-        // The worker starts at the frame that reaches the delay's end (FinishInitNow). Braces, not
-        // make_shared: the browser's compiler has no aggregate initialisation from parentheses.
-        m_EngineDelay = std::shared_ptr<EngineClockDelay>(
-            new EngineClockDelay{this, engine->GetTime().RealtimeSinceStartup() + delay});
+        // The worker starts at the frame that reaches the delay's end (FinishInitNow).
+        m_EngineDelay =
+            std::make_shared<EngineClockDelay>(this, engine->GetTime().RealtimeSinceStartup() + delay);
         engine->EnsureSystem<EngineClockDelays>().Add(m_EngineDelay);
         return;
     }
