@@ -10,6 +10,37 @@
 
 namespace Engine {
 
+namespace {
+
+// The mesh's bounds as Bullet's shape would find them itself, by six passes over every triangle (on each
+// axis, the first corner with the largest coordinate, then with the largest negated one, its coordinate
+// widened by the shape's margin of 0), found in one: the tree is quantized within them, so they must be
+// the same to the bit.
+void SetBounds(btTriangleIndexVertexArray& triangles, const CollisionMeshData& data) {
+    constexpr btScalar MARGIN = 0;
+    btVector3 lo(0, 0, 0), hi(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        btScalar highest = -BT_LARGE_FLOAT, lowest = -BT_LARGE_FLOAT; // of the coordinate, of its negation
+        glm::vec3 highCorner(0), lowCorner(0);
+        for (uint32_t index : data.indices) {
+            const glm::vec3& corner = data.positions[index];
+            if (corner[axis] > highest) {
+                highest = corner[axis];
+                highCorner = corner;
+            }
+            if (-corner[axis] > lowest) {
+                lowest = -corner[axis];
+                lowCorner = corner;
+            }
+        }
+        hi[axis] = highCorner[axis] + MARGIN;
+        lo[axis] = lowCorner[axis] - MARGIN;
+    }
+    triangles.setPremadeAabb(lo, hi);
+}
+
+} // namespace
+
 std::shared_ptr<const CollisionMesh> CollisionMesh::Build(CollisionMeshData data) {
     // Bullet reads vertices through the indices without checks: reject bad data before it gets there.
     data.indices.resize(data.indices.size() - data.indices.size() % 3);
@@ -38,6 +69,7 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::Build(CollisionMeshData data
     part.m_vertexType = PHY_FLOAT;
     mesh->m_Triangles = std::make_unique<btTriangleIndexVertexArray>();
     mesh->m_Triangles->addIndexedMesh(part, PHY_INTEGER);
+    SetBounds(*mesh->m_Triangles, d);
     mesh->m_Shape = std::make_unique<btBvhTriangleMeshShape>(mesh->m_Triangles.get(), true, true);
     return mesh;
 }

@@ -7,8 +7,10 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Support/TestWorld.h"
 
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -332,6 +334,48 @@ private:
     std::shared_ptr<const Engine::CollisionMesh> m_Mesh;
     bool m_Done = false;
 };
+
+// The tree is quantized within the mesh's bounds, so the bounds given to Bullet must be the very ones it
+// finds itself when it builds a shape (in the mesh's own order): the same bits, signed zeros, repeated
+// extremes and unused positions included.
+TEST(CollisionMeshTest, TheBoundsGivenToBulletAreTheOnesItWouldFind) {
+    const float far = 1000.0f; // an unused position, outside every triangle
+    const std::vector<Engine::CollisionMeshData> cases = {
+        {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}},
+        {{{-0.0f, 2.5f, -3.25f},
+          {0.0f, -2.5f, 3.25f},
+          {1e-7f, 0.1f, -0.0f},
+          {far, far, far},
+          {-0.0f, 2.5f, 7}},
+         {0, 1, 2, 2, 1, 4, 4, 0, 2}},
+        {{{0.0f, 1, 1}, {-0.0f, 1, 1}, {-0.0f, -1, 1}, {0.0f, -1, -1}}, {0, 1, 2, 3, 2, 1}},
+        {{{3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, {0, 1, 2}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Engine::CollisionMeshData& data = cases[i];
+        const auto mesh = Engine::CollisionMesh::Build(data);
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(data.indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data.indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(uint32_t);
+        part.m_numVertices = static_cast<int>(data.positions.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(data.positions.data());
+        part.m_vertexStride = sizeof(glm::vec3);
+        btTriangleIndexVertexArray triangles;
+        triangles.addIndexedMesh(part, PHY_INTEGER);
+        const btBvhTriangleMeshShape bullets(&triangles, true, true); // bounds of its own finding
+        const size_t xyz = 3 * sizeof(btScalar);
+        EXPECT_EQ(
+            std::memcmp(mesh->Shape()->getLocalAabbMin().m_floats, bullets.getLocalAabbMin().m_floats, xyz),
+            0)
+            << "case " << i;
+        EXPECT_EQ(
+            std::memcmp(mesh->Shape()->getLocalAabbMax().m_floats, bullets.getLocalAabbMax().m_floats, xyz),
+            0)
+            << "case " << i;
+        EXPECT_LT(mesh->Shape()->getLocalAabbMax().x(), far) << "case " << i;
+    }
+}
 
 TEST_F(PhysicsTest, ColliderSpawnedFromAFrameHookCreatesTheWorldSafely) {
     Load([](Engine::Scene&) {});
