@@ -67,7 +67,8 @@ if callgrind:
     for build in builds:
         with tempfile.TemporaryDirectory() as data:
             out_file = os.path.join(data, "callgrind.out")
-            out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file,
+            out = subprocess.run(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                                  "--callgrind-out-file=" + out_file,
                                   "--toggle-collect=Engine::Runtime::Frame()", binary[build], "--headless",
                                   "--autoplay", "3", "--frame-stats", "--data-dir", os.path.join(data, "d")],
                                  capture_output=True, text=True).stdout
