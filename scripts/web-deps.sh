@@ -148,7 +148,8 @@ recipe_headers() {
 }
 
 # SDL's own emscripten configuration, less what the game does not use (joysticks, haptics, sensors,
-# power, shared objects, paths, locales, URLs, the 2D renderer, the disk audio driver).
+# power, shared objects, paths, locales, URLs, the 2D renderer, the disk audio driver, and the surface
+# blitters and pixel-format conversions: the game draws with GL only).
 SDL_CONFIG_OVERRIDES='
 #undef SDL_JOYSTICK_EMSCRIPTEN
 #undef SDL_POWER_EMSCRIPTEN
@@ -170,7 +171,8 @@ SDL_CONFIG_OVERRIDES='
 #define SDL_LOCALE_DUMMY 1
 #define SDL_MISC_DISABLED 1
 #define SDL_MISC_DUMMY 1
-#define SDL_RENDER_DISABLED 1'
+#define SDL_RENDER_DISABLED 1
+#define SDL_LEAN_AND_MEAN 1'
 
 # Compiled directly (SDL's configure checks cost minutes under emcc): video, events, timers, audio.
 recipe_sdl2() {
