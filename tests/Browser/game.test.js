@@ -138,18 +138,21 @@ test("a hidden tab pauses the game, which stores its data at once", async () => 
   }
 });
 
-test("a second tab of the game says it is open in another tab and does not start", async () => {
+test("a second tab of the game says it is open in another tab, and starts once that one is closed", async () => {
   const page = await openGame(browser, server.url);
+  const context = page.browserContext();
   try {
     await waitForState(page, "playable", 30);
-    const second = await page.browserContext().newPage(); // the same profile: the same store
+    const second = await context.newPage(); // the same profile: the same store
     await second.goto(server.url);
     await second.waitForFunction(() => window.spotless.state === "other-tab", { timeout: 10000 });
     assert.match(await second.evaluate(() => document.getElementById("status").textContent), /open in another tab/);
     assert.equal(await page.evaluate(() => window.spotless.state), "playable", "the first tab plays on");
-    await second.close();
+    await page.close();
+    await waitForState(second, "playable", 60);
+    assert.equal(await second.evaluate(() => document.getElementById("loading").classList.contains("failed")), false);
   } finally {
-    await page.closeContext();
+    await context.close();
   }
 });
 

@@ -218,7 +218,7 @@ test("a new build replaces the offline copy whole, on the start after it is publ
   }
 });
 
-test("a browser without WebGL 2 or WebAssembly is told so, centred, with what to try", async () => {
+test("a browser without WebGL 2, WebAssembly or its vectors is told so, centred, with what to try", async () => {
   const cases = [
     ["WebGL 2", () => {
       const getContext = HTMLCanvasElement.prototype.getContext;
@@ -228,6 +228,10 @@ test("a browser without WebGL 2 or WebAssembly is told so, centred, with what to
     }, "It needs WebGL 2 for its 3D graphics, and this browser does not offer it or has it turned off."],
     ["WebAssembly", () => { delete window.WebAssembly; },
      "It needs WebAssembly to run its code, and this browser does not offer it or has it turned off."],
+    ["WebAssembly SIMD", () => {
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(253) && validate(bytes); // no 0xfd prefix
+    }, "It needs WebAssembly's vector instructions (SIMD), which this browser's version does not have."],
   ];
   for (const [missing, takeAway, reason] of cases) {
     const context = await browser.createBrowserContext();
