@@ -5,7 +5,7 @@
 # load average at the start and end.
 #   bash bench/clean-step.sh [RUNS] BENCH...      e.g. bash bench/clean-step.sh 3 /tmp/old_bench build/bench/bench/spotless_bench
 # CORES defaults to 14 (taskset's list).
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 RUNS=3
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   RUNS=$1

@@ -3,7 +3,7 @@
 # without and with SIMD128 (each source with the flags the browser build gives it), run one after the other
 # pinned to CORES (default 14).
 #   bash bench/browser/clean-step.sh      (needs the browser's libraries: scripts/web-deps.sh, or WEB_DEPS_DIR)
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 cd "$(dirname "$0")/../.."
 DEPS=${WEB_DEPS_DIR:-$PWD/build/web-deps}
 if [ ! -f "$DEPS/lib/libmeshoptimizer.a" ]; then
