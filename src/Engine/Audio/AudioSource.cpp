@@ -1,4 +1,4 @@
-// An audio source: its clip converted once to the device's format, played on its own SDL_mixer channel.
+// An audio source: its clip converted once to the output's format, played on a channel of its own.
 #include "Engine/Audio/AudioSource.h"
 
 #include "Engine/Audio/AudioSystem.h"
@@ -6,24 +6,11 @@
 #include "Engine/Core/Runtime.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Engine {
-
-// The clip's samples in the device's format, as a chunk SDL_mixer plays without copying.
-struct AudioSource::Chunk {
-    std::vector<Uint8> pcm;
-    Mix_Chunk* chunk = nullptr;
-    ~Chunk() {
-        // Halts any channel still playing it before the samples go.
-        if (chunk != nullptr)
-            Mix_FreeChunk(chunk);
-    }
-};
 
 AudioSource::AudioSource(std::shared_ptr<const AudioClip> clip, bool loop, bool playOnWake)
     : m_Clip(std::move(clip)), m_Loop(loop), m_PlayOnWake(playOnWake) {}
@@ -55,8 +42,8 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::ApplyVolume(float mixerGain) {
-    if (m_Channel >= 0)
-        Mix_Volume(m_Channel, AudioMixer::ChannelVolume(m_Volume, mixerGain));
+    if (auto system = m_System.lock(); system && m_Channel >= 0)
+        system->SetVolume(m_Channel, AudioMixer::ChannelVolume(m_Volume, mixerGain));
 }
 
 void AudioSource::Play() {
@@ -68,54 +55,25 @@ void AudioSource::Play() {
     if (!system->HasDevice())
         return;
     if (!m_Chunk) {
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(m_Clip->Channels()),
-                              m_Clip->SampleRate(), format, static_cast<Uint8>(channels), frequency) < 0) {
-            LogError("Cannot convert the sound " + m_Clip->Name() + ": " + SDL_GetError());
+        m_Chunk = system->Prepare(*m_Clip);
+        if (!m_Chunk) {
             m_Playing = false;
             return;
         }
-        auto chunk = std::make_unique<Chunk>();
-        const size_t bytes = m_Clip->Samples().size() * sizeof(int16_t);
-        chunk->pcm.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-        std::memcpy(chunk->pcm.data(), m_Clip->Samples().data(), bytes);
-        Uint32 length = static_cast<Uint32>(bytes);
-        if (cvt.needed) {
-            cvt.buf = chunk->pcm.data();
-            cvt.len = static_cast<int>(bytes);
-            if (SDL_ConvertAudio(&cvt) != 0) {
-                LogError("Cannot convert the sound " + m_Clip->Name() + ": " + SDL_GetError());
-                m_Playing = false;
-                return;
-            }
-            length = static_cast<Uint32>(cvt.len_cvt);
-        }
-        chunk->chunk = Mix_QuickLoad_RAW(chunk->pcm.data(), length);
-        if (chunk->chunk == nullptr) {
-            LogError("Cannot load the sound " + m_Clip->Name() + ": " + Mix_GetError());
-            m_Playing = false;
-            return;
-        }
-        m_Chunk = std::move(chunk);
     }
     if (m_Channel < 0)
         m_Channel = system->AcquireChannel(*this);
     ApplyVolume(system->MainMixer().Gain());
-    if (Mix_PlayChannel(m_Channel, m_Chunk->chunk, m_Loop ? -1 : 0) < 0) {
-        LogError("Cannot play the sound " + m_Clip->Name() + ": " + Mix_GetError());
+    if (!system->Play(m_Channel, *m_Chunk, m_Loop)) {
+        LogError("Cannot play the sound " + m_Clip->Name() + ": " + SDL_GetError());
         m_Playing = false;
-    } else if (system->IsPaused()) {
-        Mix_Pause(m_Channel); // started behind a hidden window: heard once it shows again
     }
 }
 
 void AudioSource::Stop() {
     m_Playing = false;
-    if (m_Channel >= 0 && !m_System.expired())
-        Mix_HaltChannel(m_Channel);
+    if (auto system = m_System.lock(); system && m_Channel >= 0)
+        system->Halt(m_Channel);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -123,8 +81,7 @@ bool AudioSource::IsPlaying() const {
         return false;
     auto system = m_System.lock();
     if (system && system->HasDevice())
-        return m_Channel >= 0 && m_Chunk && Mix_Playing(m_Channel) != 0 &&
-               Mix_GetChunk(m_Channel) == m_Chunk->chunk;
+        return m_Channel >= 0 && m_Chunk && system->Plays(m_Channel, *m_Chunk);
     // Silent: a one-shot counts as playing for its length.
     return m_Loop ||
            (m_Clip && GetRuntime().GetTime().RealtimeSinceStartup() - m_StartedAt < m_Clip->LengthSeconds());

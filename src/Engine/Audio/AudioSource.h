@@ -3,13 +3,12 @@
 #pragma once
 
 #include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Component.h"
 
 #include <memory>
 
 namespace Engine {
-
-class AudioSystem;
 
 class AudioSource : public Component {
 public:
@@ -43,7 +42,6 @@ protected:
 
 private:
     friend class AudioSystem;
-    struct Chunk;
 
     AudioSystem* System();
     void ApplyVolume(float mixerGain);
@@ -56,7 +54,7 @@ private:
     bool m_Loop = false;
     bool m_PlayOnWake = false;
     std::weak_ptr<AudioSystem> m_System;
-    std::unique_ptr<Chunk> m_Chunk;
+    std::unique_ptr<AudioSystem::Sound> m_Chunk;
     int m_Channel = -1;
     // Kept for silent runs, where no channel can say whether the clip still plays.
     bool m_Playing = false;

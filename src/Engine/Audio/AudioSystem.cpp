@@ -1,7 +1,10 @@
-// Opens the SDL_mixer device (falling back to SDL's dummy driver), hands out channels and applies volumes.
+// Opens the SDL_mixer device (falling back to SDL's dummy driver) or mixes on the frames' clock, hands out
+// channels and applies volumes.
 #include "Engine/Audio/AudioSystem.h"
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Base/Clock.h"
 #include "Engine/Base/Logger.h"
 #include "Engine/Core/Runtime.h"
 
@@ -9,6 +12,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,10 +54,39 @@ bool OpenMixer() {
                          AudioSystem::BUFFER_FRAMES) == 0;
 }
 
+// The output frames in `seconds` of the clock.
+int64_t FramesAt(double seconds) {
+    return std::llround(seconds * AudioSystem::FREQUENCY);
+}
+
+constexpr size_t FRAME_BYTES = sizeof(int16_t) * AudioSystem::CHANNELS;
+
 } // namespace
+
+AudioSystem::Sound::~Sound() {
+    // Halts any device channel still playing it before the samples go.
+    if (chunk != nullptr)
+        Mix_FreeChunk(chunk);
+}
 
 AudioSystem::AudioSystem() {
     m_Mixer.SetChangedHandler([this] { ApplyVolumes(); });
+    OpenDevice();
+}
+
+AudioSystem::AudioSystem(Runtime& runtime) {
+    m_Mixer.SetChangedHandler([this] { ApplyVolumes(); });
+    if (dynamic_cast<const VirtualClock*>(&runtime.Clock()) == nullptr) {
+        OpenDevice();
+        return;
+    }
+    m_OnFrameClock = true;
+    m_MixedFrames = FramesAt(runtime.GetTime().RealtimeSinceStartup());
+    m_ChannelOwners.assign(FIRST_CHANNEL_COUNT, nullptr);
+    m_FrameChannels.resize(FIRST_CHANNEL_COUNT);
+}
+
+void AudioSystem::OpenDevice() {
     if (s_DeviceTaken) {
         LogWarning("Another audio system holds the audio device; this one stays silent");
         return;
@@ -115,12 +148,59 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::Paused(Runtime&, bool paused) {
     m_Paused = paused;
+    for (FrameChannel& channel : m_FrameChannels)
+        channel.held = paused;
     if (!m_DeviceOpen)
         return;
     if (paused)
         Mix_Pause(-1);
     else
         Mix_Resume(-1);
+}
+
+void AudioSystem::AfterFrameStep(Runtime& runtime) {
+    if (!m_OnFrameClock)
+        return;
+    const int64_t due = FramesAt(runtime.GetTime().RealtimeSinceStartup());
+    if (due <= m_MixedFrames)
+        return;
+    MixFrames(static_cast<size_t>(due - m_MixedFrames));
+    m_MixedFrames = due;
+}
+
+// What SDL_mixer does for a buffer of the device, for the channels of the frames' clock: silence, then each
+// playing channel added at its volume (SDL's own mixing arithmetic), a one-shot ending at its last sample.
+// A clock that jumps (a test moving it by days) moves the channels on without mixing all of that time: only
+// its last second is mixed.
+void AudioSystem::MixFrames(size_t frames) {
+    const size_t mixed = std::min<size_t>(frames, FREQUENCY);
+    const size_t skipped = (frames - mixed) * FRAME_BYTES;
+    m_FrameBuffer.assign(mixed * FRAME_BYTES, 0);
+    for (FrameChannel& channel : m_FrameChannels) {
+        if (channel.sound == nullptr || channel.held)
+            continue;
+        const std::vector<uint8_t>& pcm = channel.sound->pcm;
+        if (skipped >= pcm.size() - channel.position && !channel.loop) {
+            channel.sound = nullptr;
+            channel.position = 0;
+            continue;
+        }
+        channel.position = (channel.position + skipped) % pcm.size();
+        size_t offset = 0;
+        while (offset < m_FrameBuffer.size() && channel.sound != nullptr) {
+            const size_t length = std::min(pcm.size() - channel.position, m_FrameBuffer.size() - offset);
+            SDL_MixAudioFormat(m_FrameBuffer.data() + offset, pcm.data() + channel.position, AUDIO_S16SYS,
+                               static_cast<Uint32>(length), channel.volume);
+            channel.position += length;
+            offset += length;
+            if (channel.position == pcm.size()) {
+                channel.position = 0;
+                if (!channel.loop)
+                    channel.sound = nullptr;
+            }
+        }
+    }
+    PostMix(this, m_FrameBuffer.data(), static_cast<int>(m_FrameBuffer.size()));
 }
 
 void AudioSystem::Register(AudioSource& source) {
@@ -137,12 +217,15 @@ void AudioSystem::Unregister(AudioSource& source) {
 }
 
 int AudioSystem::AcquireChannel(AudioSource& source) {
-    if (!m_DeviceOpen)
+    if (!HasDevice())
         return -1;
     auto free = std::find(m_ChannelOwners.begin(), m_ChannelOwners.end(), nullptr);
     if (free == m_ChannelOwners.end()) {
         const size_t count = m_ChannelOwners.size() * 2;
-        Mix_AllocateChannels(static_cast<int>(count));
+        if (m_OnFrameClock)
+            m_FrameChannels.resize(count, FrameChannel{.held = m_Paused});
+        else
+            Mix_AllocateChannels(static_cast<int>(count));
         m_ChannelOwners.resize(count, nullptr);
         free = std::find(m_ChannelOwners.begin(), m_ChannelOwners.end(), nullptr);
     }
@@ -153,8 +236,85 @@ int AudioSystem::AcquireChannel(AudioSource& source) {
 void AudioSystem::ReleaseChannel(int channel) {
     if (channel < 0 || static_cast<size_t>(channel) >= m_ChannelOwners.size())
         return;
-    Mix_HaltChannel(channel);
+    Halt(channel);
     m_ChannelOwners[static_cast<size_t>(channel)] = nullptr;
+}
+
+std::unique_ptr<AudioSystem::Sound> AudioSystem::Prepare(const AudioClip& clip) const {
+    int frequency = FREQUENCY, channels = CHANNELS;
+    Uint16 format = AUDIO_S16SYS;
+    if (m_DeviceOpen)
+        Mix_QuerySpec(&frequency, &format, &channels);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), format,
+                          static_cast<Uint8>(channels), frequency) < 0) {
+        LogError("Cannot convert the sound " + clip.Name() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto sound = std::make_unique<Sound>();
+    const size_t bytes = clip.Samples().size() * sizeof(int16_t);
+    sound->pcm.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(sound->pcm.data(), clip.Samples().data(), bytes);
+    size_t length = bytes;
+    if (cvt.needed) {
+        cvt.buf = sound->pcm.data();
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            LogError("Cannot convert the sound " + clip.Name() + ": " + SDL_GetError());
+            return nullptr;
+        }
+        length = static_cast<size_t>(cvt.len_cvt);
+    }
+    if (m_OnFrameClock) {
+        sound->pcm.resize(length - length % FRAME_BYTES);
+        if (sound->pcm.empty()) {
+            LogError("Cannot load the sound " + clip.Name() + ": no whole frame of samples");
+            return nullptr;
+        }
+        return sound;
+    }
+    sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(length));
+    if (sound->chunk == nullptr) {
+        LogError("Cannot load the sound " + clip.Name() + ": " + Mix_GetError());
+        return nullptr;
+    }
+    return sound;
+}
+
+bool AudioSystem::Play(int channel, const Sound& sound, bool loop) {
+    if (m_OnFrameClock) {
+        FrameChannel& frameChannel = m_FrameChannels[static_cast<size_t>(channel)];
+        frameChannel.sound = &sound;
+        frameChannel.position = 0;
+        frameChannel.loop = loop;
+        frameChannel.held = m_Paused;
+        return true;
+    }
+    if (Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0) < 0)
+        return false;
+    if (m_Paused)
+        Mix_Pause(channel); // started behind a hidden window: heard once it shows again
+    return true;
+}
+
+void AudioSystem::Halt(int channel) {
+    if (m_OnFrameClock)
+        m_FrameChannels[static_cast<size_t>(channel)].sound = nullptr;
+    else if (m_DeviceOpen)
+        Mix_HaltChannel(channel);
+}
+
+void AudioSystem::SetVolume(int channel, int volume) {
+    if (m_OnFrameClock)
+        m_FrameChannels[static_cast<size_t>(channel)].volume = volume;
+    else if (m_DeviceOpen)
+        Mix_Volume(channel, volume);
+}
+
+bool AudioSystem::Plays(int channel, const Sound& sound) const {
+    if (m_OnFrameClock)
+        return m_FrameChannels[static_cast<size_t>(channel)].sound == &sound;
+    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sound.chunk;
 }
 
 void AudioSystem::ApplyVolumes() {

@@ -188,13 +188,18 @@ TEST(AudioClipTest, WavFilesLoadAsSixteenBitSamplesAndBadFilesAreReported) {
     EXPECT_EQ(errors, 2);
 }
 
-// Sources in a headless world on SDL's dummy driver, which mixes at the device's pace on its own thread.
-class AudioSourceTest : public ::testing::Test {
+// Where a world's sources are mixed: on the frames' clock (a run on a virtual clock), or on SDL's dummy
+// driver, which mixes at the device's pace on its own thread (the window's output without a sound card).
+enum class Output { FrameClock, Device };
+
+class AudioSourceTest : public ::testing::TestWithParam<Output> {
 protected:
-    // A step bound, not a clock: generous, so only a device that stopped mixing runs into it.
+    // A step bound for the device, not a clock: generous, so only a device that stopped mixing runs into it.
     static constexpr int MAX_STEPS = 5'000'000;
 
     void SetUp() override {
+        if (GetParam() == Output::Device)
+            world.Runtime().AddSystem(std::make_shared<AudioSystem>());
         world.AddScene(0, [&](Engine::Scene& scene) {
             auto& a = scene.CreateObject("Loop");
             loop = &a.AddComponent<AudioSource>(tone, true, true);
@@ -204,9 +209,13 @@ protected:
         system = &world.Runtime().EnsureSystem<AudioSystem>();
     }
 
-    // Steps frames until the device has mixed `count` more buffers.
+    // Steps frames until `count` more buffers have been mixed: on the frames' clock, one a frame.
     bool MixBuffers(uint64_t count) {
         const uint64_t target = system->MixedBufferCount() + count;
+        if (GetParam() == Output::FrameClock) {
+            world.Step(static_cast<int>(count));
+            return system->MixedBufferCount() == target;
+        }
         for (int i = 0; i < MAX_STEPS && system->MixedBufferCount() < target; ++i) {
             world.Step();
             std::this_thread::yield();
@@ -215,7 +224,7 @@ protected:
     }
 
     Testing::TestWorld world;
-    // Both far shorter than one device buffer, so a clip that does not loop is over within a buffer.
+    // Both far shorter than one buffer, so a clip that does not loop is over within a buffer.
     std::shared_ptr<const AudioClip> tone = std::make_shared<AudioClip>(AudioClip::Tone(440, 0.01f, 0.8f));
     std::shared_ptr<const AudioClip> blip = std::make_shared<AudioClip>(AudioClip::Tone(880, 0.01f, 0.8f));
     AudioSource* loop = nullptr;
@@ -223,9 +232,56 @@ protected:
     AudioSystem* system = nullptr;
 };
 
-TEST_F(AudioSourceTest, OpensTheDummyDriver) {
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(Output::FrameClock, Output::Device),
+                         [](const auto& info) { return info.param == Output::Device ? "Device" : "FrameClock"; });
+
+TEST_P(AudioSourceTest, OpensTheDummyDriverOnARealClockAndNoDeviceOnTheFramesClock) {
     EXPECT_TRUE(system->HasDevice());
-    EXPECT_EQ(system->DriverName(), "dummy");
+    EXPECT_EQ(system->MixesOnFrameClock(), GetParam() == Output::FrameClock);
+    EXPECT_EQ(system->DriverName(), GetParam() == Output::Device ? "dummy" : "");
+}
+
+// On the frames' clock a one-shot plays for its length in frames however fast or slow the machine runs
+// them: a 0.09 s clip still plays after five frames of 1/60 s and has ended after the sixth. A clock that
+// jumps by a day ends a one-shot and keeps a loop playing, mixing only the last second of it.
+TEST(AudioFrameClockTest, AOneShotPlaysForItsLengthOfTheFramesTimeAtAnyMachineSpeed) {
+    Testing::TestWorld world;
+    AudioSource* once = nullptr;
+    AudioSource* loop = nullptr;
+    world.AddScene(0, [&](Engine::Scene& scene) {
+        once = &scene.CreateObject("Once").AddComponent<AudioSource>(
+            std::make_shared<AudioClip>(AudioClip::Tone(660, 0.09f, 0.5f)));
+        loop = &scene.CreateObject("Loop").AddComponent<AudioSource>(
+            std::make_shared<AudioClip>(AudioClip::Tone(440, 0.3f, 0.5f)), true);
+    });
+    AudioSystem& system = world.Runtime().EnsureSystem<AudioSystem>();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        once->Play();
+        const uint64_t mixed = system.MixedBufferCount();
+        world.Step(5);
+        EXPECT_TRUE(once->IsPlaying()) << "ended before its time on the clock";
+        EXPECT_GT(system.LastBufferPeak(), 10000);
+        world.Step(1);
+        EXPECT_FALSE(once->IsPlaying()) << "plays on after its time on the clock";
+        EXPECT_EQ(system.MixedBufferCount(), mixed + 6) << "one buffer a frame";
+        world.Step(1);
+        EXPECT_EQ(system.LastBufferPeak(), 0);
+    }
+
+    once->Play();
+    loop->Play();
+    world.Clock().Advance(86400);
+    world.Step(1);
+    EXPECT_FALSE(once->IsPlaying());
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_GT(system.LastBufferPeak(), 10000);
+
+    // A frame that moves the clock by nothing mixes nothing.
+    world.Host().SetFrameSeconds(0);
+    const uint64_t mixed = system.MixedBufferCount();
+    world.Step(3);
+    EXPECT_EQ(system.MixedBufferCount(), mixed);
 }
 
 TEST(AudioSystemTest, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
@@ -245,7 +301,7 @@ TEST(AudioSystemTest, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_TRUE(world.Logs().Contains("using the dummy audio driver"));
 }
 
-TEST_F(AudioSourceTest, LoopingSourceKeepsPlayingAcrossManyBuffersWhileAOneShotEnds) {
+TEST_P(AudioSourceTest, LoopingSourceKeepsPlayingAcrossManyBuffersWhileAOneShotEnds) {
     ASSERT_TRUE(loop->IsPlaying()) << "plays on wake";
     once->Play();
     ASSERT_TRUE(once->IsPlaying());
@@ -259,7 +315,7 @@ TEST_F(AudioSourceTest, LoopingSourceKeepsPlayingAcrossManyBuffersWhileAOneShotE
     EXPECT_TRUE(loop->IsPlaying());
 }
 
-TEST_F(AudioSourceTest, StopStopsAndPlayStartsAgain) {
+TEST_P(AudioSourceTest, StopStopsAndPlayStartsAgain) {
     ASSERT_TRUE(MixBuffers(2));
     ASSERT_GT(system->LastBufferPeak(), 0);
     loop->Stop();
@@ -275,7 +331,7 @@ TEST_F(AudioSourceTest, StopStopsAndPlayStartsAgain) {
     EXPECT_GT(system->LastBufferPeak(), 0);
 }
 
-TEST_F(AudioSourceTest, APausedRuntimeHoldsEverySoundAndResumingPlaysThemOn) {
+TEST_P(AudioSourceTest, APausedRuntimeHoldsEverySoundAndResumingPlaysThemOn) {
     ASSERT_TRUE(MixBuffers(2));
     ASSERT_GT(system->LastBufferPeak(), 0);
     world.Runtime().SetPaused(true);
@@ -292,7 +348,7 @@ TEST_F(AudioSourceTest, APausedRuntimeHoldsEverySoundAndResumingPlaysThemOn) {
     EXPECT_EQ(system->MainMixer().Gain(), 1.0f) << "the sound switch's volume is untouched";
 }
 
-TEST_F(AudioSourceTest, MixerVolumeReachesTheOutput) {
+TEST_P(AudioSourceTest, MixerVolumeReachesTheOutput) {
     AudioMixer& mixer = system->MainMixer();
     ASSERT_TRUE(MixBuffers(2));
     const int unity = system->LastBufferPeak();
@@ -318,7 +374,7 @@ TEST_F(AudioSourceTest, MixerVolumeReachesTheOutput) {
     EXPECT_NEAR(system->LastBufferPeak(), unity, unity / 20);
 }
 
-TEST_F(AudioSourceTest, DisablingStopsAndEnablingPlaysOnWakeAgain) {
+TEST_P(AudioSourceTest, DisablingStopsAndEnablingPlaysOnWakeAgain) {
     loop->Object().SetActive(false);
     EXPECT_FALSE(loop->IsPlaying());
     loop->Object().SetActive(true);
