@@ -9,7 +9,7 @@
 # and the gun bought on that result: the stored coins (read back with `spotless player-record`) must be at
 # least the last line's wallet and at most one tripled level more, and every gun a line bought must be
 # stored.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$(dirname "$0")/.."
 RUNS=${1:-200}
 MAX_SECONDS=${2:-20}

@@ -4,7 +4,7 @@
 # (default build/model-corpus) like the browser's libraries. Every file must either be read, prepared and
 # measured (check-level exits 0) or be refused with one clear line (exit 2); a crash, a hang, any other
 # exit code or a refusal without its line fails. Usage: scripts/model-corpus.sh [SPOTLESS]
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SPOTLESS=${1:-$ROOT/build/release/spotless}
@@ -54,6 +54,6 @@ results=$(printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$JOBS" bash -c 'check 
 plays=$(grep -c '^plays ' <<<"$results" || true)
 refused=$(grep -c '^refused ' <<<"$results" || true)
 failed=$(grep -c '^FAILED ' <<<"$results" || true)
-grep -E '^(refused|FAILED) ' <<<"$results" | sed "s|$CACHE/||g"
+{ grep -E '^(refused|FAILED) ' <<<"$results" || true; } | sed "s|$CACHE/||g"
 echo "model corpus: ${#files[@]} files, $plays play, $refused refused with a line, $failed failed ($(($(date +%s) - start)) s)"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
