@@ -63,6 +63,20 @@ Reduced Reduce(double x) {
     return {static_cast<long long>(quarter), r};
 }
 
+// sin(k pi/2 + r) for k mod 4 = quarter % 4 and |r| <= pi/4.
+double SinOfQuarter(long long quarter, double r) {
+    switch (quarter % 4) {
+    case 0:
+        return SinSeries(r);
+    case 1:
+        return CosSeries(r);
+    case 2:
+        return -SinSeries(r);
+    default:
+        return -CosSeries(r);
+    }
+}
+
 // atan a for 0 <= a <= 1: a past tan(pi/12) is moved below it by atan a = pi/6 + atan((a sqrt3 - 1) / (a +
 // sqrt3)), then the series to a^29 (the next term is below 1e-19).
 double AtanUpToOne(double a) {
@@ -92,32 +106,14 @@ double Sin(double x) {
     if (!std::isfinite(x))
         return NOT_A_NUMBER;
     const Reduced reduced = Reduce(x);
-    switch (reduced.quarter) {
-    case 0:
-        return SinSeries(reduced.r);
-    case 1:
-        return CosSeries(reduced.r);
-    case 2:
-        return -SinSeries(reduced.r);
-    default:
-        return -CosSeries(reduced.r);
-    }
+    return SinOfQuarter(reduced.quarter, reduced.r);
 }
 
 double Cos(double x) {
     if (!std::isfinite(x))
         return NOT_A_NUMBER;
     const Reduced reduced = Reduce(x);
-    switch (reduced.quarter) {
-    case 0:
-        return CosSeries(reduced.r);
-    case 1:
-        return -SinSeries(reduced.r);
-    case 2:
-        return -CosSeries(reduced.r);
-    default:
-        return SinSeries(reduced.r);
-    }
+    return SinOfQuarter(reduced.quarter + 1, reduced.r); // cos x = sin(x + pi/2)
 }
 
 double Tan(double x) {
