@@ -13,6 +13,15 @@ namespace Engine {
 namespace {
 constexpr double TIME_EPSILON = 1e-6;
 
+// The task waits until `clock` of its scheduler's time has moved on by `seconds`.
+void WaitFor(Task::Handle handle, double (Time::*clock)() const, double seconds) {
+    auto& promise = handle.promise();
+    const Time* time = &promise.scheduler->GetTime();
+    const double target = (time->*clock)() + seconds;
+    promise.phase = TaskPhase::Frame;
+    promise.ready = [time, clock, target] { return (time->*clock)() + TIME_EPSILON >= target; };
+}
+
 void LogTaskFailure(const std::exception_ptr& failure, const Component* owner) {
     std::string context = owner != nullptr ? owner->Object().Name() : std::string();
     try {
@@ -180,19 +189,11 @@ void NextFrame::await_suspend(Task::Handle handle) const {
 }
 
 void WaitSeconds::await_suspend(Task::Handle handle) const {
-    auto& promise = handle.promise();
-    const Time* time = &promise.scheduler->GetTime();
-    const double target = time->GameTime() + seconds;
-    promise.phase = TaskPhase::Frame;
-    promise.ready = [time, target] { return time->GameTime() + TIME_EPSILON >= target; };
+    WaitFor(handle, &Time::GameTime, seconds);
 }
 
 void WaitRealSeconds::await_suspend(Task::Handle handle) const {
-    auto& promise = handle.promise();
-    const Time* time = &promise.scheduler->GetTime();
-    const double target = time->RealtimeSinceStartup() + seconds;
-    promise.phase = TaskPhase::Frame;
-    promise.ready = [time, target] { return time->RealtimeSinceStartup() + TIME_EPSILON >= target; };
+    WaitFor(handle, &Time::RealtimeSinceStartup, seconds);
 }
 
 void WaitUntil::await_suspend(Task::Handle handle) {
