@@ -3,6 +3,7 @@
 
 #include "Engine/Base/MainThreadDispatcher.h"
 #include "Engine/Base/Settings.h"
+#include "Support/JsonLines.h"
 #include "Support/TestWorld.h"
 
 #include <atomic>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<Engine::Json> ReadLines(const std::filesystem::path& file) {
-    std::vector<Engine::Json> lines;
-    std::ifstream in(file);
-    for (std::string text; std::getline(in, text);)
-        lines.push_back(Engine::Json::parse(text));
-    return lines;
-}
 
 // A private SDK per test; the delay is long enough that only FinishInitNow ends it.
 class FacebookSdkTest : public ::testing::Test {
@@ -125,7 +118,7 @@ TEST_F(FacebookSdkTest, AppEventsAndActivationAreRecordedOneLineEach) {
     sdk.LogAppEvent("click_banner_ads", 0.5f);
 
     ASSERT_EQ(sdk.RecordFile(), world.DataDir() / "sdk-facebook.jsonl");
-    const auto lines = ReadLines(sdk.RecordFile());
+    const auto lines = Testing::ReadJsonLines(sdk.RecordFile());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["event"], "appEvent");
     EXPECT_EQ(lines[0]["name"], "show_full_ad");

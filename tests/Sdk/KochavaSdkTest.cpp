@@ -2,6 +2,7 @@
 #include "Sdk/KochavaSdk.h"
 
 #include "Engine/Base/Settings.h"
+#include "Support/JsonLines.h"
 #include "Support/TestWorld.h"
 
 #include <fstream>
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<Engine::Json> ReadLines(const std::filesystem::path& file) {
-    std::vector<Engine::Json> lines;
-    std::ifstream in(file);
-    for (std::string text; std::getline(in, text);)
-        lines.push_back(Engine::Json::parse(text));
-    return lines;
-}
 
 class KochavaSdkTest : public ::testing::Test {
 protected:
@@ -54,7 +47,7 @@ TEST_F(KochavaSdkTest, StartedTrackerRecordsEachStandardEventWithItsConfiguratio
     sdk.SendEvent(Sdk::KochavaEventType::Achievement);
 
     ASSERT_EQ(sdk.RecordFile(), world.DataDir() / "sdk-kochava.jsonl");
-    const auto lines = ReadLines(sdk.RecordFile());
+    const auto lines = Testing::ReadJsonLines(sdk.RecordFile());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "standardEvent");
     EXPECT_EQ(lines[0]["eventType"], "AdView");

@@ -5,22 +5,14 @@
 #include "Services/Analytics/AnalyticEventMock.h"
 #include "Services/Analytics/FBAnalyticEvent.h"
 #include "Services/Analytics/KochavaAnalyticModule.h"
+#include "Support/JsonLines.h"
 #include "Support/TestWorld.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<Engine::Json> ReadLines(const std::filesystem::path& file) {
-    std::vector<Engine::Json> lines;
-    std::ifstream in(file);
-    for (std::string text; std::getline(in, text);)
-        lines.push_back(Engine::Json::parse(text));
-    return lines;
-}
 
 std::vector<std::string> Messages(const Engine::CaptureLogSink& logs) {
     std::vector<std::string> messages;
@@ -75,7 +67,7 @@ TEST_F(AnalyticSinksTest, EventsHeldBeforeTheSdkIsReadyArePushedInOrderWithOneCo
                                   "Push Facebook Event: second, 2.5", "Push Facebook Event: third, 1"}));
     EXPECT_TRUE(sink.CachedEvents().empty());
 
-    const auto lines = ReadLines(FacebookFile());
+    const auto lines = Testing::ReadJsonLines(FacebookFile());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["name"], "first");
     EXPECT_EQ(lines[1]["name"], "second");
@@ -86,7 +78,7 @@ TEST_F(AnalyticSinksTest, EventsHeldBeforeTheSdkIsReadyArePushedInOrderWithOneCo
     world.Logs().Clear();
     sink.PushCachedEvents();
     EXPECT_TRUE(world.Logs().Entries().empty());
-    EXPECT_EQ(ReadLines(FacebookFile()).size(), 3u);
+    EXPECT_EQ(Testing::ReadJsonLines(FacebookFile()).size(), 3u);
 }
 
 TEST_F(AnalyticSinksTest, PushCachedEventsBeforeTheSdkIsReadyKeepsEverything) {
@@ -113,7 +105,7 @@ TEST_F(AnalyticSinksTest, HeldEventSendsItsParameterMapAsTheOwnerLastChangedIt) 
     MakeFacebookReady();
     sink.PushCachedEvents();
 
-    const auto lines = ReadLines(FacebookFile());
+    const auto lines = Testing::ReadJsonLines(FacebookFile());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["parameters"].dump(), R"({"count":7,"version":"B"})");
 }
@@ -126,7 +118,7 @@ TEST_F(AnalyticSinksTest, ReadySdkReceivesEventsAtOnce) {
     sink.PushEvent("click_banner_ads", 0.5f, params);
     EXPECT_EQ(world.Logs().Count("Push Facebook Event: click_banner_ads, 0.5"), 1);
     EXPECT_TRUE(sink.CachedEvents().empty());
-    const auto lines = ReadLines(FacebookFile());
+    const auto lines = Testing::ReadJsonLines(FacebookFile());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["parameters"]["count"], 2);
 }
@@ -176,7 +168,7 @@ TEST_F(AnalyticSinksTest, KochavaSendsAdViewForInterstitialsAndAchievementForRew
     module.PushEventRewardAd();
     EXPECT_EQ(Messages(world.Logs()),
               (std::vector<std::string>{"kochava show full ad", "kochava show reward ad"}));
-    const auto lines = ReadLines(KochavaFile());
+    const auto lines = Testing::ReadJsonLines(KochavaFile());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["eventType"], "AdView");
     EXPECT_EQ(lines[1]["eventType"], "Achievement");
@@ -238,12 +230,12 @@ TEST_F(AnalyticSinksTest, HeadlessRunWritesBothSdkFilesWithTheEventsAskedFor) {
     kochava.PushEventRewardAd();
     world.Step(3);
 
-    const auto facebookLines = ReadLines(FacebookFile());
+    const auto facebookLines = Testing::ReadJsonLines(FacebookFile());
     ASSERT_EQ(facebookLines.size(), 2u);
     EXPECT_EQ(facebookLines[0]["name"], "show_full_ad");
     EXPECT_EQ(facebookLines[0]["parameters"]["count"], 1);
     EXPECT_EQ(facebookLines[1]["name"], "show_reward_ad");
-    const auto kochavaLines = ReadLines(KochavaFile());
+    const auto kochavaLines = Testing::ReadJsonLines(KochavaFile());
     ASSERT_EQ(kochavaLines.size(), 2u);
     EXPECT_EQ(kochavaLines[0]["eventType"], "AdView");
     EXPECT_EQ(kochavaLines[1]["eventType"], "Achievement");
