@@ -107,6 +107,14 @@ void MediationSdk::RunDuePending() {
     }
 }
 
+void MediationSdk::RecordFailure(const char* event, AdFormat format, const std::string& adUnitId,
+                                 Engine::Signal<std::string, int>& signal, int code) {
+    Engine::Json failed = AdRecord(event, format, adUnitId);
+    failed["errorCode"] = code;
+    Record(std::move(failed));
+    Raise(signal, adUnitId, code);
+}
+
 bool MediationSdk::Draw(double chance) {
     if (chance >= 1)
         return true;
@@ -229,10 +237,7 @@ void MediationSdk::LoadBanner(const std::string& adUnitId, uint64_t generation) 
             Raise(m_OnBannerLoaded, adUnitId);
             return;
         }
-        Engine::Json failed = AdRecord("ad_load_failed", AdFormat::Banner, adUnitId);
-        failed["errorCode"] = code;
-        Record(std::move(failed));
-        Raise(m_OnBannerLoadFailed, adUnitId, code);
+        RecordFailure("ad_load_failed", AdFormat::Banner, adUnitId, m_OnBannerLoadFailed, code);
         // A banner with no fill asks again by itself after a while, as the vendor's banners do.
         if (code == ERROR_NO_FILL)
             After(BANNER_RETRY_SECONDS, [this, adUnitId, generation] {
@@ -301,10 +306,7 @@ void MediationSdk::LoadFullScreen(AdFormat format, const std::string& adUnitId) 
     auto& loadFailed = rewarded ? m_OnRewardedLoadFailed : m_OnInterstitialLoadFailed;
 
     auto fail = [this, format, adUnitId, &loadFailed](int code) {
-        Engine::Json failed = AdRecord("ad_load_failed", format, adUnitId);
-        failed["errorCode"] = code;
-        Record(std::move(failed));
-        Raise(loadFailed, adUnitId, code);
+        RecordFailure("ad_load_failed", format, adUnitId, loadFailed, code);
     };
     if (!m_Initialized || adUnitId.empty()) {
         const int code = !m_Initialized ? ERROR_NOT_INITIALIZED : ERROR_INVALID_AD_UNIT;
@@ -340,10 +342,7 @@ void MediationSdk::ShowFullScreen(AdFormat format, const std::string& adUnitId) 
     auto& displayFailed = rewarded ? m_OnRewardedDisplayFailed : m_OnInterstitialDisplayFailed;
 
     auto fail = [this, format, adUnitId, &displayFailed](int code) {
-        Engine::Json failed = AdRecord("display_failed", format, adUnitId);
-        failed["errorCode"] = code;
-        Record(std::move(failed));
-        Raise(displayFailed, adUnitId, code);
+        RecordFailure("display_failed", format, adUnitId, displayFailed, code);
     };
     auto it = units.find(adUnitId);
     int code = 0;

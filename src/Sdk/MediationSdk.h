@@ -187,6 +187,9 @@ private:
     void RunDuePending();
     bool Draw(double chance);
     void Record(Engine::Json record);
+    // Records the failure `event` with its error code and raises `signal` with the ad unit and the code.
+    void RecordFailure(const char* event, AdFormat format, const std::string& adUnitId,
+                       Engine::Signal<std::string, int>& signal, int code);
     void LoadFullScreen(AdFormat format, const std::string& adUnitId);
     void ShowFullScreen(AdFormat format, const std::string& adUnitId);
     void EarnReward();
