@@ -12,8 +12,9 @@
 
 namespace Engine {
 
-Collider::Collider()
-    : m_Body(std::make_unique<btCollisionObject>()), m_Placeholder(std::make_unique<btEmptyShape>()) {
+Collider::Collider(bool castsItself)
+    : m_Body(std::make_unique<btCollisionObject>()), m_Placeholder(std::make_unique<btEmptyShape>()),
+      m_CastsItself(castsItself) {
     m_Body->setUserPointer(this);
     m_Body->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     m_Body->setCollisionShape(m_Placeholder.get());
@@ -43,6 +44,14 @@ glm::vec3 Collider::HitNormal(const glm::vec3& bulletNormal, int, const glm::vec
         return -rayDirection;
     const glm::vec3 n = bulletNormal / length;
     return glm::dot(n, rayDirection) > 0 ? -n : n;
+}
+
+std::optional<Collider::SegmentHit> Collider::CastSegment(const glm::vec3&, const glm::vec3&, float) const {
+    return std::nullopt;
+}
+
+const btTransform& Collider::SyncedPose() const {
+    return m_Body->getWorldTransform();
 }
 
 void Collider::Sync(btCollisionWorld& world) {

@@ -7,10 +7,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <memory>
+#include <optional>
 
 class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
+class btTransform;
 
 namespace Engine {
 
@@ -18,13 +20,26 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
-    Collider();
+    // `castsItself`: the collider's shape takes the world's ray casts itself (see CastSegment).
+    explicit Collider(bool castsItself = false);
     ~Collider() override;
 
     // Whether the collider is in its runtime's physics world now.
     bool IsRegistered() const { return !m_World.expired(); }
     // Registered, live, enabled on an active object, and its shape had a usable size at the last sync.
     bool CanBeHit() const { return IsRegistered() && IsLive() && IsActiveAndEnabled() && m_Hittable; }
+
+    // A collider that casts itself stands in Bullet's broadphase by its bounds alone: the world hands it the
+    // ray, at its place in the order Bullet visits objects, and it answers as Bullet's cast against its
+    // shape would. The nearest hit of the world-space segment from `from` to `to` at a fraction of it below
+    // `before`: the fraction, the triangle (-1 for none) and Bullet's world normal there.
+    struct SegmentHit {
+        float fraction;
+        int triangle;
+        glm::vec3 normal;
+    };
+    bool CastsItself() const { return m_CastsItself; }
+    virtual std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to, float before) const;
 
 protected:
     // Registration follows the enabled state; subclasses must not take these over.
@@ -45,6 +60,8 @@ protected:
     // The world pose and scale the collision object was last synced to.
     const glm::quat& SyncedRotation() const { return m_Rotation; }
     const glm::vec3& SyncedScale() const { return m_Scale; }
+    // The collision object's pose as Bullet holds it (its rotation a matrix made from the synced quaternion).
+    const btTransform& SyncedPose() const;
 
 private:
     friend class PhysicsWorld;
@@ -61,6 +78,7 @@ private:
     glm::vec3 m_Scale{1};
     bool m_Dirty = true;
     bool m_Hittable = false;
+    bool m_CastsItself;
 };
 
 } // namespace Engine

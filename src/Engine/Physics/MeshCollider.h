@@ -1,4 +1,5 @@
 // A mesh collider: ray casts hit the triangles of a shared collision mesh, posed and scaled like its object.
+// The world's casts go through the mesh's own tree; Bullet's broadphase holds only the collider's bounds.
 #pragma once
 
 #include "Engine/Physics/Collider.h"
@@ -6,9 +7,9 @@
 
 #include <memory>
 
-class btScaledBvhTriangleMeshShape;
-
 namespace Engine {
+
+class MeshBounds;
 
 class MeshCollider : public Collider {
 public:
@@ -26,11 +27,12 @@ protected:
     btCollisionShape* ShapeFor(const glm::vec3& lossyScale) override;
     glm::vec3 HitNormal(const glm::vec3& bulletNormal, int triangleIndex,
                         const glm::vec3& rayDirection) const override;
+    std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to, float before) const override;
 
 private:
     std::shared_ptr<const CollisionMesh> m_Mesh;
-    // This collider's scaling of the shared tree.
-    std::unique_ptr<btScaledBvhTriangleMeshShape> m_Scaled;
+    // The mesh's bounds at this collider's scale, for the broadphase.
+    std::unique_ptr<MeshBounds> m_Bounds;
 };
 
 } // namespace Engine

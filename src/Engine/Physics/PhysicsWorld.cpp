@@ -1,4 +1,5 @@
-// The collision world: colliders in a Bullet broadphase, synced from their transforms before each ray cast.
+// The collision world: colliders in a Bullet broadphase, synced from their transforms before each ray cast;
+// mesh colliders cast through their own trees, at their places in the broadphase's order.
 #include "Engine/Physics/PhysicsWorld.h"
 
 #include "Engine/Core/Runtime.h"
@@ -6,6 +7,7 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Finite.h"
 
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -13,8 +15,27 @@
 
 namespace Engine {
 
+namespace {
+
+// The world only casts rays: no two objects are ever paired (every collider is static and pairs with no
+// one), so the dispatcher needs no collision algorithms, and none of them is linked in.
+class RaysOnlyConfiguration final : public btCollisionConfiguration {
+public:
+    btPoolAllocator* getPersistentManifoldPool() override { return &m_Manifolds; }
+    btPoolAllocator* getCollisionAlgorithmPool() override { return &m_Algorithms; }
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int, int) override { return &m_None; }
+    btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int, int) override { return &m_None; }
+
+private:
+    btPoolAllocator m_Manifolds{16, 1};
+    btPoolAllocator m_Algorithms{16, 1};
+    btCollisionAlgorithmCreateFunc m_None; // makes no algorithm
+};
+
+} // namespace
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    RaysOnlyConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -22,17 +43,32 @@ struct PhysicsWorld::Bullet {
 
 namespace {
 
-// Keeps the nearest hit on a collider that may be hit now, and which triangle it was.
+// Keeps the nearest hit on a collider that may be hit now, and which triangle it was. Bullet asks whether
+// to cast against an object just before it would (in its broadphase's order, each cast taking only hits
+// nearer than the nearest so far): a collider that casts itself is cast then, and Bullet is told to skip it.
 struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
     NearestHit(const btVector3& from, const btVector3& to, uint32_t layerMask)
         : ClosestRayResultCallback(from, to), m_LayerMask(layerMask) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* collider =
             body != nullptr ? static_cast<const Collider*>(body->getUserPointer()) : nullptr;
-        return collider != nullptr && collider->CanBeHit() &&
-               (m_LayerMask & Physics::LayerBit(collider->Object().Layer())) != 0;
+        if (collider == nullptr || !collider->CanBeHit() ||
+            (m_LayerMask & Physics::LayerBit(collider->Object().Layer())) == 0)
+            return false;
+        if (!collider->CastsItself())
+            return true;
+        const glm::vec3 from(m_rayFromWorld.x(), m_rayFromWorld.y(), m_rayFromWorld.z());
+        const glm::vec3 to(m_rayToWorld.x(), m_rayToWorld.y(), m_rayToWorld.z());
+        if (const auto hit = collider->CastSegment(from, to, m_closestHitFraction)) {
+            btCollisionWorld::LocalShapeInfo shape{0, hit->triangle};
+            btCollisionWorld::LocalRayResult result(body, &shape, btVector3(hit->normal.x, hit->normal.y, hit->normal.z),
+                                                    hit->fraction);
+            // This callback is the caller's own (not const); Bullet only hands it out as const here.
+            const_cast<NearestHit*>(this)->addSingleResult(result, true);
+        }
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {

@@ -335,10 +335,10 @@ private:
     bool m_Done = false;
 };
 
-// The tree is quantized within the mesh's bounds, so the bounds given to Bullet must be the very ones it
-// finds itself when it builds a shape (in the mesh's own order): the same bits, signed zeros, repeated
-// extremes and unused positions included.
-TEST(CollisionMeshTest, TheBoundsGivenToBulletAreTheOnesItWouldFind) {
+// The tree is quantized within the mesh's bounds, and the broadphase holds a collider by them, so they must
+// be the very ones Bullet finds itself when it builds a shape (in the mesh's own order): the same bits,
+// signed zeros, repeated extremes and unused positions included.
+TEST(CollisionMeshTest, TheBoundsAreTheOnesBulletFinds) {
     const float far = 1000.0f; // an unused position, outside every triangle
     const std::vector<Engine::CollisionMeshData> cases = {
         {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}},
@@ -366,14 +366,14 @@ TEST(CollisionMeshTest, TheBoundsGivenToBulletAreTheOnesItWouldFind) {
         const btBvhTriangleMeshShape bullets(&triangles, true, true); // bounds of its own finding
         const size_t xyz = 3 * sizeof(btScalar);
         EXPECT_EQ(
-            std::memcmp(mesh->Shape()->getLocalAabbMin().m_floats, bullets.getLocalAabbMin().m_floats, xyz),
+            std::memcmp(&mesh->BoundsMin().x, bullets.getLocalAabbMin().m_floats, xyz),
             0)
             << "case " << i;
         EXPECT_EQ(
-            std::memcmp(mesh->Shape()->getLocalAabbMax().m_floats, bullets.getLocalAabbMax().m_floats, xyz),
+            std::memcmp(&mesh->BoundsMax().x, bullets.getLocalAabbMax().m_floats, xyz),
             0)
             << "case " << i;
-        EXPECT_LT(mesh->Shape()->getLocalAabbMax().x(), far) << "case " << i;
+        EXPECT_LT(mesh->BoundsMax().x, far) << "case " << i;
     }
 }
 
