@@ -200,6 +200,21 @@ glm::vec3 CollisionMesh::Dequantize(const uint16_t q[3]) const {
 // after a round trip through steps (a step wider now and then), and the frame's far corners' steps.
 void CollisionMesh::BuildTree() {
     const size_t count = TriangleCount();
+    // A large mesh dequantizes through a table of every step on each axis (each the same division).
+    constexpr size_t TABLE_FROM = 8192; // triangles; the table's 3 x 65,536 divisions are worth it then
+    std::vector<float> table;
+    if (count >= TABLE_FROM) {
+        table.resize(3 * 65536);
+        for (int k = 0; k < 3; ++k)
+            for (uint32_t q = 0; q < 65536; ++q)
+                table[static_cast<size_t>(k) * 65536 + q] = static_cast<float>(q) / m_Steps[k] + m_FrameMin[k];
+    }
+    auto dequantize = [&](const uint16_t q[3]) {
+        if (table.empty())
+            return Dequantize(q);
+        return glm::vec3(table[q[0]], table[65536 + q[1]], table[2 * 65536 + q[2]]);
+    };
+
     std::vector<Box> leafBoxes(count), merged(count);
     std::vector<Leaf> leaves(count);
     for (size_t t = 0; t < count; ++t) {
@@ -218,7 +233,7 @@ void CollisionMesh::BuildTree() {
             }
         Box& box = leafBoxes[t];
         const Quantized qlo = Quantize(lo, false), qhi = Quantize(hi, true);
-        const glm::vec3 dlo = Dequantize(qlo.q), dhi = Dequantize(qhi.q);
+        const glm::vec3 dlo = dequantize(qlo.q), dhi = dequantize(qhi.q);
         const Quantized mlo = Quantize(dlo, false), mhi = Quantize(dhi, true);
         for (int k = 0; k < 3; ++k) {
             box.lo[k] = qlo.q[k];
@@ -238,8 +253,9 @@ void CollisionMesh::BuildTree() {
 
     m_Nodes.resize(2 * count - 1);
     size_t next = 0;
-    // Writes the subtree of leaves [begin, end) from node `next` on; gives its merged box.
-    auto split = [&](auto& self, size_t begin, size_t end) -> Box {
+    // Writes the subtree of leaves [begin, end) from node `next` on; gives its merged box. `known` is the
+    // sum of the leaves' centres in their order when the parent's pass found it already.
+    auto split = [&](auto& self, size_t begin, size_t end, const float* known) -> Box {
         const size_t n = end - begin;
         if (n == 1) {
             const uint32_t t = leaves[begin].triangle;
@@ -252,9 +268,14 @@ void CollisionMesh::BuildTree() {
             return merged[t];
         }
         float mean[3] = {0, 0, 0}, variance[3] = {0, 0, 0};
-        for (size_t i = begin; i < end; ++i)
+        if (known != nullptr) {
             for (int k = 0; k < 3; ++k)
-                mean[k] += leaves[i].centre[k];
+                mean[k] = known[k];
+        } else {
+            for (size_t i = begin; i < end; ++i)
+                for (int k = 0; k < 3; ++k)
+                    mean[k] += leaves[i].centre[k];
+        }
         const float share = 1.0f / static_cast<float>(n);
         for (float& m : mean)
             m *= share;
@@ -270,20 +291,30 @@ void CollisionMesh::BuildTree() {
         const int axis = variance[0] < variance[1] ? (variance[1] < variance[2] ? 2 : 1)
                                                    : (variance[0] < variance[2] ? 2 : 0);
         const float at = mean[axis];
+        // The pass swaps each leaf beyond the mean to the front; the front's leaves end where they are put,
+        // so its centres' sum (its own mean's) is summed on the way, in that order. Adding +0 for a leaf
+        // that stays changes no sum: one that starts at +0 can never be -0. No branches: whether a leaf
+        // moves is as good as random.
         size_t middle = begin;
-        for (size_t i = begin; i < end; ++i)
-            if (leaves[i].centre[axis] > at) {
-                std::swap(leaves[i], leaves[middle]);
-                ++middle;
-            }
+        float front[3] = {0, 0, 0};
+        for (size_t i = begin; i < end; ++i) {
+            const Leaf here = leaves[i], there = leaves[middle];
+            const bool beyond = here.centre[axis] > at;
+            leaves[i] = beyond ? there : here;
+            leaves[middle] = beyond ? here : there;
+            for (int k = 0; k < 3; ++k)
+                front[k] += beyond ? here.centre[k] : 0.0f;
+            middle += beyond ? 1 : 0;
+        }
         const size_t third = n / 3;
-        if (middle <= begin + third || middle >= end - 1 - third)
+        const bool balanced = !(middle <= begin + third || middle >= end - 1 - third);
+        if (!balanced)
             middle = begin + n / 2;
 
         const size_t self_index = next++;
         Box box = empty;
-        box.Merge(self(self, begin, middle));
-        box.Merge(self(self, middle, end));
+        box.Merge(self(self, begin, middle, balanced ? front : nullptr));
+        box.Merge(self(self, middle, end, nullptr));
         Node& node = m_Nodes[self_index];
         for (int k = 0; k < 3; ++k) {
             node.lo[k] = box.lo[k];
@@ -292,7 +323,14 @@ void CollisionMesh::BuildTree() {
         node.triangleOrSkip = -static_cast<int32_t>(next - self_index);
         return box;
     };
-    split(split, 0, count);
+    split(split, 0, count, nullptr);
+
+    // The boxes a cast tests, in units of length: dequantized once here rather than at every visit.
+    m_Boxes.resize(m_Nodes.size());
+    for (size_t i = 0; i < m_Nodes.size(); ++i) {
+        m_Boxes[i].corner[0] = dequantize(m_Nodes[i].lo);
+        m_Boxes[i].corner[1] = dequantize(m_Nodes[i].hi);
+    }
 }
 
 std::optional<CollisionMesh::Hit> CollisionMesh::Raycast(glm::vec3 origin, glm::vec3 direction,
@@ -348,8 +386,7 @@ std::optional<CollisionMesh::SegmentHit> CollisionMesh::CastSegment(const glm::v
         bool crosses = false;
         if (qlo.q[0] <= node.hi[0] && qhi.q[0] >= node.lo[0] && qlo.q[2] <= node.hi[2] && qhi.q[2] >= node.lo[2] &&
             qlo.q[1] <= node.hi[1] && qhi.q[1] >= node.lo[1]) {
-            const glm::vec3 box[2] = {Dequantize(node.lo), Dequantize(node.hi)};
-            crosses = CrossesBox(from, inverse, sign, box, reach);
+            crosses = CrossesBox(from, inverse, sign, m_Boxes[i].corner, reach);
         }
         const bool leaf = node.triangleOrSkip >= 0;
         if (leaf && crosses) {

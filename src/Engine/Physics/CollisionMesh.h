@@ -81,6 +81,11 @@ private:
     glm::vec3 m_FrameMin{0}, m_FrameMax{0};
     glm::vec3 m_Steps{0}; // per unit of length, on each axis
     std::vector<Node> m_Nodes;
+    // Each node's box dequantized, for the slab test.
+    struct FloatBox {
+        glm::vec3 corner[2]; // low, high
+    };
+    std::vector<FloatBox> m_Boxes;
 };
 
 } // namespace Engine
