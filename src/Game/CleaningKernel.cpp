@@ -245,9 +245,15 @@ constexpr uint16_t QUADRUPLE[16] = {Quadruple(0),  Quadruple(1),  Quadruple(2), 
                                     Quadruple(8),  Quadruple(9),  Quadruple(10), Quadruple(11),
                                     Quadruple(12), Quadruple(13), Quadruple(14), Quadruple(15)};
 
-// Sixteen lanes' distances, four vertices' colours (one cache line) to a register; only the hit
-// vertices' colours are written. (g++ 12 takes the undefined vector inside some of its AVX-512 intrinsics
-// for an uninitialised variable.)
+// Sixteen lanes' distances. Their colours go one of two ways:
+// - where every vertex of the sixteen has blue exactly 0 and alpha exactly 1 (as the game's colours always
+//   have), only red and green are blended: the plain loop's blend leaves such a blue and alpha as they are
+//   bit for bit (0 + (0 - 0) * t is 0, 1 + (1 - 1) * t is 1, and neither is flushed), so the sixteen
+//   vertices' red and green are gathered into two registers, blended there and scattered back into the hit
+//   vertices' red and green, and blue and alpha are neither computed nor written;
+// - otherwise four vertices' colours (one cache line) to a register, every channel blended.
+// Only the hit vertices' colours are written. (g++ 12 takes the undefined vector inside some of its AVX-512
+// intrinsics for an uninitialised variable.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #if !defined(__clang__)
@@ -264,17 +270,31 @@ __attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float
     const float r = Cleaner::MUD_RED, g = Cleaner::CLEAN_GREEN;
     const __m512 above = _mm512_setr_ps(r, g, inf, inf, r, g, inf, inf, r, g, inf, inf, r, g, inf, inf);
     const __m512i exponent = _mm512_set1_epi32(0x7f800000); // all clear: zero or below the smallest normal
-    constexpr __mmask16 RED = 0x1111, GREEN = 0x2222;
+    constexpr __mmask16 RED = 0x1111, GREEN = 0x2222, BLUE_ALPHA = 0xCCCC, RED_GREEN = 0x3333;
+    // Blue 0 and alpha 1, as bits.
+    const __m512i blueAlpha =
+        _mm512_castps_si512(_mm512_setr_ps(0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1));
     __m512i quad[4]; // lanes 4q, 4q + 1, 4q + 2, 4q + 3, each four times
     for (int q = 0; q < 4; ++q)
         quad[q] = _mm512_setr_epi32(4 * q, 4 * q, 4 * q, 4 * q, 4 * q + 1, 4 * q + 1, 4 * q + 1, 4 * q + 1,
                                     4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q + 3,
                                     4 * q + 3, 4 * q + 3);
+    // Eight vertices' colours (two registers) to their reds, then their greens.
+    const __m512i gather = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    // Sixteen reds and greens back to four vertices' colours, vertices 4q .. 4q + 3 (blue and alpha unused).
+    __m512i scatter[4];
+    for (int q = 0; q < 4; ++q)
+        scatter[q] = _mm512_setr_epi32(4 * q, 16 + 4 * q, 0, 0, 4 * q + 1, 17 + 4 * q, 0, 0, 4 * q + 2,
+                                       18 + 4 * q, 0, 0, 4 * q + 3, 19 + 4 * q, 0, 0);
+    const __m512 zero = _mm512_setzero_ps(), mudRed = _mm512_set1_ps(r), cleanGreen = _mm512_set1_ps(g);
     const __m512i ones = _mm512_set1_epi32(1);
     // Per lane, hit channels above `above` after the blend and before it: in the green lanes, the difference
     // is the vertices that became clean less those that stopped.
     __m512i became = _mm512_setzero_si512(), were = _mm512_setzero_si512();
     __mmask16 above0 = 0; // the red lanes: a muddy hit vertex
+    // The same for the blends of red and green alone, a vertex to a lane.
+    __m512i becameClean = _mm512_setzero_si512(), wereClean = _mm512_setzero_si512();
+    __mmask16 muddy = 0;
     for (size_t block = 0; block < blocks; ++block) {
         if (block + AHEAD < blocks)
             Prefetch(x + (block + AHEAD) * BLOCK, y + (block + AHEAD) * BLOCK, z + (block + AHEAD) * BLOCK,
@@ -302,17 +322,48 @@ __attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float
                 continue;
             hits |= static_cast<uint32_t>(inside) << lane0;
             const __m512 t = _mm512_sub_ps(one, _mm512_div_ps(dist, radius));
+            float* at = &colors[v].r;
+            __m512 c[4];
+            for (int q = 0; q < 4; ++q)
+                c[q] = _mm512_loadu_ps(at + 16 * q);
+            __mmask16 other = 0; // lanes whose blue is not 0 or alpha not 1
+            for (int q = 0; q < 4; ++q)
+                other = static_cast<__mmask16>(
+                    other | _mm512_mask_cmpneq_epi32_mask(BLUE_ALPHA, _mm512_castps_si512(c[q]), blueAlpha));
+            if (other == 0) {
+                // Sixteen reds and sixteen greens, a vertex to a lane as the distances are.
+                const __m512 a = _mm512_permutex2var_ps(c[0], gather, c[1]); // reds 0..7, greens 0..7
+                const __m512 b = _mm512_permutex2var_ps(c[2], gather, c[3]); // reds 8..15, greens 8..15
+                const __m512 red = _mm512_shuffle_f32x4(a, b, _MM_SHUFFLE(1, 0, 1, 0));
+                const __m512 green = _mm512_shuffle_f32x4(a, b, _MM_SHUFFLE(3, 2, 3, 2));
+                __m512 nr = _mm512_add_ps(red, _mm512_mul_ps(_mm512_sub_ps(zero, red), t));
+                __m512 ng = _mm512_add_ps(green, _mm512_mul_ps(_mm512_sub_ps(one, green), t));
+                nr = _mm512_mask_mov_ps(nr, _mm512_testn_epi32_mask(_mm512_castps_si512(nr), exponent), zero);
+                ng = _mm512_mask_mov_ps(ng, _mm512_testn_epi32_mask(_mm512_castps_si512(ng), exponent), zero);
+                muddy =
+                    static_cast<__mmask16>(muddy | _mm512_mask_cmp_ps_mask(inside, red, mudRed, _CMP_GT_OQ));
+                wereClean = _mm512_mask_add_epi32(
+                    wereClean, _mm512_mask_cmp_ps_mask(inside, green, cleanGreen, _CMP_GT_OQ), wereClean,
+                    ones);
+                becameClean = _mm512_mask_add_epi32(
+                    becameClean, _mm512_mask_cmp_ps_mask(inside, ng, cleanGreen, _CMP_GT_OQ), becameClean,
+                    ones);
+                for (int q = 0; q < 4; ++q) {
+                    const __mmask16 write = static_cast<__mmask16>(
+                        QUADRUPLE[(static_cast<unsigned>(inside) >> (4 * q)) & 0xFu] & RED_GREEN);
+                    _mm512_mask_storeu_ps(at + 16 * q, write, _mm512_permutex2var_ps(nr, scatter[q], ng));
+                }
+                continue;
+            }
             // Every quarter, with or without a hit: no branch to mispredict at the spray's rim.
             for (int q = 0; q < 4; ++q) {
                 const __mmask16 hit = QUADRUPLE[(static_cast<unsigned>(inside) >> (4 * q)) & 0xFu];
                 const __m512 tq = _mm512_permutexvar_ps(quad[q], t);
-                float* at = &colors[v + 4 * static_cast<size_t>(q)].r;
-                const __m512 c = _mm512_loadu_ps(at);
-                __m512 n = _mm512_add_ps(c, _mm512_mul_ps(_mm512_sub_ps(clean, c), tq));
+                __m512 n = _mm512_add_ps(c[q], _mm512_mul_ps(_mm512_sub_ps(clean, c[q]), tq));
                 n = _mm512_mask_mov_ps(n, _mm512_testn_epi32_mask(_mm512_castps_si512(n), exponent),
                                        _mm512_setzero_ps());
-                _mm512_mask_storeu_ps(at, hit, n);
-                const __mmask16 before = _mm512_mask_cmp_ps_mask(hit, c, above, _CMP_GT_OQ);
+                _mm512_mask_storeu_ps(at + 16 * q, hit, n);
+                const __mmask16 before = _mm512_mask_cmp_ps_mask(hit, c[q], above, _CMP_GT_OQ);
                 became = _mm512_mask_add_epi32(became, _mm512_mask_cmp_ps_mask(hit, n, above, _CMP_GT_OQ),
                                                became, ones);
                 were = _mm512_mask_add_epi32(were, before, were, ones);
@@ -321,8 +372,9 @@ __attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float
         }
         touched[block] = TouchedOf(base + block * BLOCK, hits);
     }
-    outcome.cleanChange += _mm512_mask_reduce_add_epi32(GREEN, _mm512_sub_epi32(became, were));
-    if ((above0 & RED) != 0)
+    outcome.cleanChange += _mm512_mask_reduce_add_epi32(GREEN, _mm512_sub_epi32(became, were)) +
+                           _mm512_reduce_add_epi32(_mm512_sub_epi32(becameClean, wereClean));
+    if ((above0 & RED) != 0 || muddy != 0)
         outcome.mud = true;
 }
 #pragma GCC diagnostic pop

@@ -104,6 +104,50 @@ TEST_P(CleanerPathTest, RepeatedHitsTakeRedToZeroWithoutSubnormalValuesAsThePlai
     EXPECT_EQ(Color(BLOCK / 2).r, 0.0f);
 }
 
+// Colours as the game never paints them but another writer of the mesh might: blue not exactly 0 or alpha
+// not exactly 1 (a negative zero, a value below the smallest normal float, one float step off) at a few
+// vertices, each in another group of a block, among vertices that have them exact, in four blocks swept by
+// hits whose rim cuts through every group. Every channel of every vertex, the fraction and the mud as the
+// plain loop leaves them, on every path.
+TEST_P(CleanerPathTest, ColoursWithAnyBlueAndAlphaBlendAsThePlainLoopBlendsThem) {
+    constexpr size_t COUNT = 4 * Engine::PointBlockTree::BLOCK;
+    std::vector<glm::vec3> points;
+    for (size_t i = 0; i < COUNT; ++i)
+        points.emplace_back(0.02f * static_cast<float>(i), 0, 0);
+    Load(points, glm::vec3(0), 0.5f);
+    std::vector<glm::vec4> reference(COUNT);
+    for (size_t i = 0; i < COUNT; ++i) // red on both sides of the mud line, green all below clean
+        reference[i] = {0.95f - 0.1f * static_cast<float>(i % 7), 0.15f * static_cast<float>(i % 5), 0, 1};
+    struct Odd {
+        size_t vertex;
+        int channel;
+        float value;
+    };
+    const Odd odd[] = {
+        {5, 2, -0.0f},                       // blends to +0 in the plain loop
+        {40, 3, 0.5f},                       // of a group whose other vertices are exact
+        {63, 2, 1e-39f},                     // flushed to 0 by the blend
+        {97, 3, std::nextafter(1.0f, 2.0f)}, // one float step above 1
+        {127, 2, 0.25f},                     // the last vertex of the last block
+    };
+    for (const Odd& o : odd)
+        reference[o.vertex][o.channel] = o.value;
+    std::copy(reference.begin(), reference.end(), scene.cleaner->GetMesh()->WritableColors().begin());
+
+    for (int hit = 0; hit < 12; ++hit) {
+        SCOPED_TRACE("hit " + std::to_string(hit));
+        const glm::vec3 at(0.23f * static_cast<float>(hit), 0, 0);
+        mud->Stop(true);
+        scene.cleaner->ColorVertecis(at);
+        const Reference::StepResult expected =
+            Reference::CleaningStep(points, reference, glm::mat4(1), at, 0.5f);
+        ASSERT_EQ(reported.back(), expected.clean);
+        EXPECT_EQ(mud->IsPlaying(), expected.mud);
+        for (size_t i = 0; i < COUNT; ++i)
+            ASSERT_EQ(std::memcmp(&Color(i), &reference[i], sizeof(glm::vec4)), 0) << "vertex " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, CleanerPathTest, ::testing::ValuesIn(CleaningKernel::PATHS),
                          [](const auto& info) {
                              std::string name = CleaningKernel::Name(info.param);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -89,8 +88,18 @@ size_t PointBlockTree::BlockSize(size_t block) const {
     return std::min(BLOCK, m_PointCount - begin);
 }
 
-size_t PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, float radius,
-                             uint32_t* blocks) const {
+// Built three times, for the x86 processors with AVX-512, with AVX2 and for any other, the one the CPU can
+// run picked when the program loads: the wider the vectors, the fewer instructions a node's eight boxes
+// take. (Where the wider builds fuse a multiply and an add, that rounds once instead of twice: the allowance
+// for rounding covers either.)
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__EMSCRIPTEN__)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+#endif
+size_t
+PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, float radius,
+                      uint32_t* blocks) const {
     if (m_Levels.empty())
         return 0;
     const glm::mat3 linear(toWorld);
@@ -111,9 +120,8 @@ size_t PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, f
 
     // A node is visited unless its world box is surely farther than the limit (NaN visits it; so does a
     // block without a finite point, whose box is empty, harmlessly). All the siblings at once, lane by lane
-    // (the compiler makes it vector code), then the first `count` lanes' answers as a bit mask.
-    auto mayReach = [&](const Siblings& s, size_t count) {
-        float far[FANOUT];
+    // (the compiler makes it vector code): inReach[j] is 1 when sibling j may reach, for the first `count`.
+    auto mayReach = [&](const Siblings& s, size_t count, uint32_t* inReach) {
         for (size_t j = 0; j < FANOUT; ++j) {
             const float cx =
                 linear[0][0] * s.cx[j] + linear[1][0] * s.cy[j] + linear[2][0] * s.cz[j] + shift.x;
@@ -129,18 +137,19 @@ size_t PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, f
             gx = gx < 0 ? 0 : gx; // not max(): NaN stays NaN
             gy = gy < 0 ? 0 : gy;
             gz = gz < 0 ? 0 : gz;
-            far[j] = gx * gx + gy * gy + gz * gz;
+            inReach[j] = !(gx * gx + gy * gy + gz * gz > limit2);
         }
-        unsigned mask = 0;
-        for (size_t j = 0; j < count; ++j)
-            mask |= static_cast<unsigned>(!(far[j] > limit2)) << j;
-        return mask;
+        for (size_t j = count; j < FANOUT; ++j)
+            inReach[j] = 0;
     };
 
     // Depth first from the root, a node's reaching children pushed last to first, so that blocks come out
-    // in increasing order.
+    // in increasing order. Both are written without a branch per child: each child is written where the
+    // next one would go, and the end moves on only past those that reach.
     const uint32_t rootLevel = static_cast<uint32_t>(m_Levels.size() - 1);
-    if (mayReach(m_Levels[rootLevel][0], 1) == 0)
+    uint32_t inReach[FANOUT];
+    mayReach(m_Levels[rootLevel][0], 1, inReach);
+    if (inReach[0] == 0)
         return 0;
     if (rootLevel == 0) {
         blocks[0] = 0;
@@ -158,16 +167,19 @@ size_t PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, f
         const Entry entry = stack[--top];
         const uint32_t below = entry.level - 1;
         const size_t first = static_cast<size_t>(entry.index) * FANOUT;
-        unsigned mask = mayReach(m_Levels[below][entry.index], std::min(FANOUT, m_LevelSizes[below] - first));
+        const size_t count = std::min(FANOUT, m_LevelSizes[below] - first);
+        mayReach(m_Levels[below][entry.index], count, inReach);
         if (below == 0) {
-            for (; mask != 0; mask &= mask - 1)
-                blocks[found++] = static_cast<uint32_t>(first + static_cast<size_t>(std::countr_zero(mask)));
+            // Never past the blocks' room: found <= first + j < BlockCount().
+            for (size_t j = 0; j < count; ++j) {
+                blocks[found] = static_cast<uint32_t>(first + j);
+                found += inReach[j];
+            }
             continue;
         }
-        while (mask != 0) {
-            const unsigned last = 31u - static_cast<unsigned>(std::countl_zero(mask));
-            mask &= ~(1u << last);
-            stack[top++] = {below, static_cast<uint32_t>(first + last)};
+        for (size_t j = FANOUT; j-- > 0;) {
+            stack[top] = {below, static_cast<uint32_t>(first + j)};
+            top += inReach[j];
         }
     }
     return found;
