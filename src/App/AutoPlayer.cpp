@@ -24,8 +24,8 @@ namespace App {
 
 namespace {
 // The player's timings are game time, so that it plays alike at any frame rate (at 60 frames a second
-// they are whole frames: 100, 4 and 45). The finger is sampled once a frame: its strokes are planned in
-// game time and each frame sees where the plan is.
+// they are whole frames: 100, 4 and 45). The finger is sampled once a step of the game's logic (a frame at
+// 60 frames a second): its strokes are planned in game time and each step sees where the plan is.
 constexpr double STROKE_SECONDS = 100.0 / 60; // about 1.7 s of holding, then the finger lifts
 // From the lift to the next press. A lift that falls between two frames is not seen: the finger is down at
 // both, and the next stroke is under way.
@@ -110,7 +110,13 @@ bool AutoPlayer::CloseAd(Engine::Runtime& runtime) {
     return true;
 }
 
+void AutoPlayer::PlayEveryStep(Engine::Runtime& runtime) {
+    runtime.SetBetweenSteps([this, &runtime] { BeforeFrame(runtime); });
+}
+
 void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
+    // For the coming step only: a long frame's later steps are fed between them, not along a path.
+    Engine::Input::StepFeed feed(runtime.GetInput());
     GameManager* manager = GameManager::Instance();
     UIManager* ui = runtime.FindComponent<UIManager>();
     if (manager == nullptr || ui == nullptr || Finished() || GaveUp())

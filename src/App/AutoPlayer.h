@@ -1,6 +1,7 @@
 // A built-in player: aims the pointer at the object's dirty parts, holds the finger in strokes, lifts it
-// between them, and presses the next-level button on the result screen. Fed before every frame by the
-// host loop, it writes one line per finished level.
+// between them, and presses the next-level button on the result screen. Fed before every step of the
+// game's logic (GameSession: before each frame and between a long frame's steps), it writes one line per
+// finished level.
 #pragma once
 
 #include "App/PersonPlayer.h"
@@ -50,8 +51,12 @@ public:
     explicit AutoPlayer(int levels, LevelLineForm form = LevelLineForm::Plain, std::FILE* out = stdout)
         : m_Levels(levels), m_Form(form), m_Out(out) {}
 
-    // Reads the game's state and moves, presses or releases the pointer for the coming frame.
+    // Reads the game's state and moves, presses or releases the pointer for the coming step (before a
+    // frame: its first).
     void BeforeFrame(Engine::Runtime& runtime);
+    // Plays the steps of `runtime`'s long frames after their first too, as a touchscreen sampled every
+    // step would be: the same game at any frame rate.
+    void PlayEveryStep(Engine::Runtime& runtime);
     bool Finished() const { return m_Played >= m_Levels; }
     // A level was not cleared within the time cap: the player stopped, with the finger up.
     bool GaveUp() const { return m_GaveUp.has_value(); }

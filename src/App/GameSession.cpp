@@ -256,6 +256,7 @@ void GameSession::Begin(Engine::Runtime& runtime, StepFrame step, RequestScreens
         runtime.Prefs().SetInt(GameManager::LEVEL_KEY, m_Options.startLevel);
     runtime.LoadSceneNow(GameScene::LOADING_BUILD_INDEX);
     if (m_Player) {
+        m_Player->PlayEveryStep(runtime);
         m_Player->OnFinished([this] { m_Finishing = true; });
         if (m_Options.screenshotAtProgress > 0)
             m_Player->OnProgress(static_cast<float>(m_Options.screenshotAtProgress) / 100.0f,
@@ -297,7 +298,9 @@ bool GameSession::Frame() {
         m_FrameStart = now;
     }
     ++m_FrameCount;
-    if (!m_Step() || m_Finishing || s_StopRequested.load()) {
+    // The run ends with the frame that was the last when it began; the player may finish within a frame's
+    // later steps, and then the frame after is the last, the one kept as the screenshot.
+    if (!m_Step() || (m_Finishing && (last || m_Options.screenshot.empty())) || s_StopRequested.load()) {
         StopRunning();
         return false;
     }

@@ -49,7 +49,8 @@ public:
     using RequestScreenshot = std::function<void(const std::string&)>; // saves the frame drawn next
     // Sets the runtime up (systems, scenes, stored start level) and loads the first scene.
     void Begin(Engine::Runtime& runtime, StepFrame step, RequestScreenshot screenshot);
-    // Feeds the built-in player, runs one frame; false once the run is over (then the runtime has quit).
+    // Feeds the built-in player (and again between the frame's steps), runs one frame; false once the run
+    // is over (then the runtime has quit).
     bool Frame();
     // The run's exit code, once Frame returned false; `screenshotError` is the host's reason, if any.
     int Finish(const std::string& screenshotError) const;

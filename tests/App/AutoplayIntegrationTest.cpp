@@ -576,9 +576,9 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPacingIntegrationTest, ::testing::R
                              return "Level" + std::to_string(info.param + 1);
                          });
 
-// The perfect player's finger is sampled once a frame: its strokes and lifts are planned in game time, so
-// at a few frames a second it is down for as much of the level as at 60 (a lift shorter than a frame is
-// seen at some frames, not at others) rather than losing a whole frame or two at every lift.
+// The perfect player's strokes and lifts are planned in game time and its finger is sampled every step, so
+// at a few frames a second it is down for as much of the level as at 60 rather than losing a whole frame or
+// two at every lift.
 TEST(AutoplayIntegrationTest, ThePerfectPlayersFingerIsDownAsMuchOfTheTimeAtAnyFrameRate) {
     constexpr double PLAY_SECONDS = 10; // the first level's front: dirt in sight all the while
     std::vector<double> shares;
@@ -591,6 +591,7 @@ TEST(AutoplayIntegrationTest, ThePerfectPlayersFingerIsDownAsMuchOfTheTimeAtAnyF
         std::FILE* out = std::tmpfile();
         ASSERT_NE(out, nullptr);
         App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+        player.PlayEveryStep(runtime);
         double held = 0, played = 0;
         while (played < PLAY_SECONDS && !player.Finished()) {
             player.BeforeFrame(runtime);
@@ -606,6 +607,52 @@ TEST(AutoplayIntegrationTest, ThePerfectPlayersFingerIsDownAsMuchOfTheTimeAtAnyF
     EXPECT_NEAR(shares[0], 100.0 / 104, 0.01) << "at 60: 100 frames down, 4 up";
     EXPECT_NEAR(shares[1], shares[0], 0.02) << "at 10";
     EXPECT_NEAR(shares[2], shares[0], 0.02) << "at 7";
+}
+
+// A long frame runs as whole steps of a sixtieth and the player plays each of them: at 10 and at 7 frames
+// a second the game is the very game of 60, the object as clean after every step and the level line the
+// same, for the perfect player and the person-like one.
+TEST(AutoplayIntegrationTest, AtTenAndSevenFramesASecondEveryStepIsTheStepOfSixty) {
+    for (const bool person : {false, true}) {
+        SCOPED_TRACE(person ? "person-like player" : "perfect player");
+        std::vector<float> cleanAt60; // by step of play
+        std::string lineAt60;
+        for (const int rate : {60, 10, 7}) {
+            SCOPED_TRACE(std::to_string(rate) + " frames a second");
+            GameRun run(true);
+            ASSERT_NO_FATAL_FAILURE(run.LoadGame());
+            run.World().Host().SetFrameSeconds(1.0 / rate);
+            Engine::Runtime& runtime = run.Runtime();
+            std::FILE* out = std::tmpfile();
+            ASSERT_NE(out, nullptr);
+            App::AutoPlayer player(1, App::LevelLineForm::Plain, out);
+            if (person)
+                player.PlayAsPerson(1);
+            player.PlayEveryStep(runtime);
+            const int start = runtime.GetTime().FrameCount();
+            int compared = 0;
+            for (int frame = 0; frame < rate * 60 && !player.Finished(); ++frame) {
+                player.BeforeFrame(runtime);
+                run.World().Step();
+                const auto step = static_cast<size_t>(runtime.GetTime().FrameCount() - start);
+                if (rate == 60) {
+                    cleanAt60.resize(step + 1);
+                    cleanAt60[step] = Cleaner::Clean();
+                } else if (step < cleanAt60.size()) {
+                    ASSERT_EQ(Cleaner::Clean(), cleanAt60[step]) << "step " << step;
+                    ++compared;
+                }
+            }
+            const std::string line = ReadAll(out);
+            std::fclose(out);
+            ASSERT_TRUE(player.Finished()) << "the level was not cleared in a minute";
+            if (rate == 60)
+                lineAt60 = line;
+            else
+                EXPECT_GT(compared, rate * 10);
+            EXPECT_EQ(line, lineAt60);
+        }
+    }
 }
 
 // The perfect player's aim is seeded: the same seed sprays the same way, another seed another way.

@@ -358,20 +358,30 @@ TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixt
         for (int y = -5; y <= 5; ++y)
             strip.emplace_back(0.05f * static_cast<float>(x), 0.05f * static_cast<float>(y), -1);
     Load(strip, glm::vec3(2 * HALF_WIDTH + 2, 2, 2), 0.2f);
+    // The muzzle rides on the gun, which turns after the finger's aim as in the game; the camera stays put
+    // and keeps its field of view, so the finger's straight path on the screen runs along the strip.
+    scene.shootPoint->SetParent(gun);
+    scene.player->cameraPosOffset = 0;
+    scene.player->closeFOV = scene.player->defaultFOV;
     auto aimAt = [](double t) { return glm::vec3(HALF_WIDTH * static_cast<float>(2 * t - 1), 0, -1); };
-    // The finger goes down with the muzzle at the strip's start; before each frame the muzzle turns to
-    // where the stroke is at the frame's end.
+    Engine::Input& input = world.Runtime().GetInput();
+    auto fingerAt = [&](double t) { return glm::vec2(scene.camera->WorldToScreenPoint(aimAt(t))); };
+    // The finger goes down over the strip's start; before each frame it is fed where the stroke is at the
+    // frame's end (a slow frame's steps take it along the way there).
     auto stroke = [&](int fps) {
         scene.manager->Reload();
         world.Host().SetFrameSeconds(1.0 / fps);
         world.Step(1);
-        scene.shootPoint->GetTransform().LookAt(aimAt(0));
+        gun->GetTransform().LookAt(aimAt(0));
+        input.PressPointer(fingerAt(0));
         scene.player->FingerDown();
         for (int frame = 1; frame <= fps; ++frame) {
-            scene.shootPoint->GetTransform().LookAt(aimAt(static_cast<double>(frame) / fps));
+            input.MovePointer(fingerAt(static_cast<double>(frame) / fps));
             world.Step(1);
         }
+        input.ReleasePointer(fingerAt(1));
         scene.player->FingerUp();
+        world.Step(1);
         return Cleaner::Clean();
     };
     const float at60 = stroke(60);

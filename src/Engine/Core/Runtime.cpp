@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -460,8 +461,45 @@ SceneObject& Runtime::Instantiate(const Prefab& prefab, const glm::vec3& positio
 
 void Runtime::Frame() {
     const double now = m_Clock->NowSeconds();
-    m_Time.BeginFrame(now - m_StartClock, now - m_LastClock);
+    const double start = m_LastClock;
     m_LastClock = now;
+    const double counted = std::min(now - start, static_cast<double>(Time::MAXIMUM_DELTA_TIME)) + m_StepCarry;
+    int steps = 1;
+    if (counted > Time::LONGEST_SINGLE_STEP * Time::STEP_SECONDS) {
+        steps = static_cast<int>(std::lround(counted / Time::STEP_SECONDS));
+        m_StepCarry = counted - steps * Time::STEP_SECONDS;
+        // The steps' real times add up as a frame's at 60 would; a stall cut short moves them on.
+        const double lastReal = now - m_StartClock - m_StepCarry;
+        if (std::abs(m_StepRealtime + steps * Time::STEP_SECONDS - lastReal) > 1e-3)
+            m_StepRealtime = lastReal - steps * Time::STEP_SECONDS;
+    } else {
+        m_StepCarry = 0;
+        m_StepRealtime = now - m_StartClock;
+    }
+    m_Input.BeginSteps(steps, start, now);
+    const bool render = m_RenderEnabled;
+    for (int step = 1; step <= steps; ++step) {
+        if (step > 1) {
+            if (m_HasQuit || m_App.QuitRequested())
+                break;
+            if (m_BetweenSteps)
+                m_BetweenSteps();
+        }
+        m_Input.BeginStep(step);
+        if (steps == 1) {
+            m_Time.BeginFrame(m_StepRealtime, counted);
+        } else {
+            m_StepRealtime += Time::STEP_SECONDS;
+            m_Time.BeginFrame(m_StepRealtime, Time::STEP_SECONDS);
+        }
+        m_RenderEnabled = render && step == steps;
+        Step();
+    }
+    m_RenderEnabled = render;
+    m_Input.EndSteps();
+}
+
+void Runtime::Step() {
     if (m_AsyncLoad)
         m_AsyncLoad->m_Progress.Step(); // in lockstep, this frame sees the preparation's next step
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,8 +103,14 @@ public:
     std::vector<const Scene*> LoadedScenes() const;
 
     // One frame: time, starts, physics steps, frame step, timed tasks, GUI pass, render, end-of-frame
-    // tasks, removals and the scene switch.
+    // tasks, removals and the scene switch. A frame that lasts up to Time::LONGEST_SINGLE_STEP steps of
+    // Time::STEP_SECONDS runs all that once, as one step of its own length; a longer one runs it as whole
+    // steps of exactly STEP_SECONDS (the time left over, or run ahead by up to half a step, goes to the
+    // next frame) and draws only at the last, so the game runs the same at any lower frame rate as at 60.
     void Frame();
+    // Called before each step of a frame but its first (whose input is fed before the frame): a built-in
+    // player feeds the pointer here, as a touchscreen sampled every step would.
+    void SetBetweenSteps(std::function<void()> hook) { m_BetweenSteps = std::move(hook); }
     void SetPaused(bool paused);
     bool IsPaused() const { return m_Paused; }
     // Quit: every component hears it once; then the host stops.
@@ -207,6 +214,8 @@ private:
     void SwitchScene();
     void BuildScene(int buildIndex, std::any& prepared);
     void MarkDestroyed(SceneObject& object);
+    // One step of the frame's logic, with its time begun (and drawn when rendering is enabled).
+    void Step();
 
     RuntimeOptions m_Options;
     std::shared_ptr<IClock> m_Clock;
@@ -231,6 +240,9 @@ private:
     std::vector<std::shared_ptr<IRuntimeSystem>> m_Systems;
     std::vector<std::function<void()>> m_QuitHooks;
     double m_FixedAccumulator = 0;
+    double m_StepCarry = 0;    // clock time counted but not run as steps yet (negative: run ahead)
+    double m_StepRealtime = 0; // the real time of the last step
+    std::function<void()> m_BetweenSteps;
     int m_WakeSuppressed = 0;
     bool m_Paused = false;
     bool m_HasQuit = false;

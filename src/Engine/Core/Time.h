@@ -1,4 +1,5 @@
-// Frame time as components see it: scaled and unscaled frame time, time since start, time scale.
+// Frame time as components see it: scaled and unscaled frame time, time since start, time scale. A "frame"
+// here is one step of the game's logic: a long frame runs as several (Runtime::Frame).
 #pragma once
 
 namespace Engine {
@@ -20,11 +21,16 @@ public:
     // -1 means no cap (the host's default).
     int TargetFrameRate() const { return m_TargetFrameRate; }
     void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
+    // Steps of the game's logic run so far (a drawn frame may hold several).
     int FrameCount() const { return m_FrameCount; }
     // The longest frame time counted; a longer stall is cut to this.
     static constexpr float MAXIMUM_DELTA_TIME = 1.0f / 3.0f;
+    // A frame that lasts longer than this many steps of STEP_SECONDS runs as whole steps of that length.
+    static constexpr double STEP_SECONDS = 1.0 / 60.0;
+    static constexpr double LONGEST_SINGLE_STEP = 1.75;
 
-    // Called by the runtime at the start of each frame with the real time elapsed since the last.
+    // Called by the runtime at the start of each step with its length (a frame's real time since the last,
+    // or STEP_SECONDS: every step of a long frame gets the same float as a frame of that length).
     void BeginFrame(double realNow, double elapsed);
 
 private:

@@ -19,8 +19,7 @@ void HeadlessHost::At(int frame, std::function<void(Input&)> action) {
 void HeadlessHost::Step() {
     if (m_Runtime->App().QuitRequested())
         return;
-    const int next = m_Runtime->GetTime().FrameCount() + 1;
-    auto [begin, end] = m_Script.equal_range(next);
+    auto [begin, end] = m_Script.equal_range(++m_Frames);
     for (auto it = begin; it != end; ++it)
         it->second(m_Runtime->GetInput());
     m_Clock->Advance(m_FrameSeconds);

@@ -22,8 +22,11 @@ public:
     double FrameSeconds() const { return m_FrameSeconds; }
     void SetFrameSeconds(double seconds) { m_FrameSeconds = seconds; }
 
-    // Runs an input script action before the frame with this number (Time::FrameCount after it is 1-based).
+    // Runs an input script action before the frame with this number (1-based: Frames after it; a frame
+    // longer than Time::LONGEST_SINGLE_STEP steps holds several of Time::FrameCount's steps).
     void At(int frame, std::function<void(Input&)> action);
+    // Frames run so far.
+    int Frames() const { return m_Frames; }
     // Advances the clock by one frame time and runs a frame; does nothing after quit.
     void Step();
     // Runs up to `frames` frames; stops early when the application asked to quit. Returns frames run.
@@ -37,6 +40,7 @@ private:
     std::shared_ptr<VirtualClock> m_Clock;
     std::unique_ptr<Runtime> m_Runtime;
     double m_FrameSeconds;
+    int m_Frames = 0;
     std::multimap<int, std::function<void(Input&)>> m_Script;
 };
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,15 @@ void WindowHost::PumpEvents() {
     auto finger = [&](float x, float y) {
         return glm::vec2(x * static_cast<float>(m_DrawableWidth), height - y * height);
     };
+    // SDL stamps its events in milliseconds of its own clock: moved onto the runtime's, so that a long
+    // frame's steps take each pointer event at its moment. A virtual clock has no such moments.
+    const double clockNow = m_Runtime->Clock().NowSeconds();
+    const double ticksNow = static_cast<double>(SDL_GetTicks()) / 1000.0;
+    auto at = [&](Uint32 timestamp) -> std::optional<double> {
+        if (m_VirtualClock)
+            return std::nullopt;
+        return clockNow - std::max(0.0, ticksNow - static_cast<double>(timestamp) / 1000.0);
+    };
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -176,24 +186,24 @@ void WindowHost::PumpEvents() {
             m_Runtime->Quit();
             break;
         case SDL_MOUSEMOTION:
-            input.MovePointer(mouse(event.motion.x, event.motion.y));
+            input.MovePointer(mouse(event.motion.x, event.motion.y), at(event.motion.timestamp));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT)
-                input.PressPointer(mouse(event.button.x, event.button.y));
+                input.PressPointer(mouse(event.button.x, event.button.y), at(event.button.timestamp));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT)
-                input.ReleasePointer(mouse(event.button.x, event.button.y));
+                input.ReleasePointer(mouse(event.button.x, event.button.y), at(event.button.timestamp));
             break;
         case SDL_FINGERDOWN:
-            input.PressPointer(finger(event.tfinger.x, event.tfinger.y));
+            input.PressPointer(finger(event.tfinger.x, event.tfinger.y), at(event.tfinger.timestamp));
             break;
         case SDL_FINGERMOTION:
-            input.MovePointer(finger(event.tfinger.x, event.tfinger.y));
+            input.MovePointer(finger(event.tfinger.x, event.tfinger.y), at(event.tfinger.timestamp));
             break;
         case SDL_FINGERUP:
-            input.ReleasePointer(finger(event.tfinger.x, event.tfinger.y));
+            input.ReleasePointer(finger(event.tfinger.x, event.tfinger.y), at(event.tfinger.timestamp));
             break;
         case SDL_KEYDOWN:
             if (auto key = MapKey(event.key.keysym.sym))

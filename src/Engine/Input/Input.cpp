@@ -6,18 +6,88 @@
 
 namespace Engine {
 
-void Input::PressPointer(glm::vec2 position) {
-    m_Pointer = position;
-    if (!m_Held)
-        m_Pressed = true;
-    m_Held = true;
+void Input::MovePointer(glm::vec2 position, std::optional<double> at) {
+    Feed({PointerEvent::Kind::Move, position, at});
 }
 
-void Input::ReleasePointer(glm::vec2 position) {
-    m_Pointer = position;
-    if (m_Held)
-        m_Released = true;
-    m_Held = false;
+void Input::PressPointer(glm::vec2 position, std::optional<double> at) {
+    Feed({PointerEvent::Kind::Press, position, at});
+}
+
+void Input::ReleasePointer(glm::vec2 position, std::optional<double> at) {
+    Feed({PointerEvent::Kind::Release, position, at});
+}
+
+void Input::Feed(const PointerEvent& event) {
+    if (!m_InFrame && m_StepFeeds == 0) {
+        if (m_Fed.empty())
+            m_BeforeFed = {m_Pointer, m_Held, m_Pressed, m_Released};
+        m_Fed.push_back(event);
+    }
+    Apply(event);
+}
+
+void Input::Apply(const PointerEvent& event) {
+    m_Pointer = event.position;
+    if (event.kind == PointerEvent::Kind::Press) {
+        if (!m_Held)
+            m_Pressed = true;
+        m_Held = true;
+    } else if (event.kind == PointerEvent::Kind::Release) {
+        if (m_Held)
+            m_Released = true;
+        m_Held = false;
+    }
+}
+
+void Input::BeginSteps(int steps, double start, double end) {
+    m_InFrame = true;
+    m_Steps = steps;
+    m_NextFed = 0;
+    if (steps <= 1 || m_Fed.empty()) {
+        m_NextFed = m_Fed.size(); // already in effect, as a one-step frame takes them
+        return;
+    }
+    // Back to before the first event: the steps take them again, each at its moment.
+    m_Pointer = m_BeforeFed.pointer;
+    m_Held = m_BeforeFed.held;
+    m_Pressed = m_BeforeFed.pressed;
+    m_Released = m_BeforeFed.released;
+    m_StepsStart = start;
+    m_StepsEnd = end;
+    m_PathFrom = m_Pointer;
+    m_PathFromAt = start;
+}
+
+void Input::BeginStep(int step) {
+    if (m_NextFed >= m_Fed.size())
+        return;
+    const bool last = step >= m_Steps;
+    const double moment = m_StepsStart + (m_StepsEnd - m_StepsStart) * step / m_Steps;
+    // Without a moment, a press is down from the frame's start; a move or a lift is where the host read it.
+    auto momentOf = [this](const PointerEvent& e) {
+        return e.at.value_or(e.kind == PointerEvent::Kind::Press ? m_StepsStart : m_StepsEnd);
+    };
+    for (; m_NextFed < m_Fed.size() && (last || momentOf(m_Fed[m_NextFed]) <= moment); ++m_NextFed) {
+        Apply(m_Fed[m_NextFed]);
+        m_PathFrom = m_Pointer;
+        m_PathFromAt = std::max(m_PathFromAt, momentOf(m_Fed[m_NextFed]));
+    }
+    // A held finger is on its way to the next event's place.
+    if (m_Held && m_NextFed < m_Fed.size()) {
+        const PointerEvent& next = m_Fed[m_NextFed];
+        const double span = momentOf(next) - m_PathFromAt;
+        if (span > 0) {
+            const auto share = static_cast<float>(std::clamp((moment - m_PathFromAt) / span, 0.0, 1.0));
+            m_Pointer = m_PathFrom + (next.position - m_PathFrom) * share;
+        }
+    }
+}
+
+void Input::EndSteps() {
+    m_InFrame = false;
+    m_Fed.clear();
+    m_NextFed = 0;
 }
 
 void Input::SetPointerCaptured(bool captured) {

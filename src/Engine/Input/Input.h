@@ -1,5 +1,12 @@
 // Pointer and key input for one frame. Pointer positions are screen pixels with the origin at the
 // bottom left. Touches and the mouse drive the same single pointer. Hosts and tests feed it.
+//
+// A frame that runs as several steps (Runtime::Frame) hands the pointer's events fed before it to the
+// steps they fall in: a press or a lift to the step of its moment, a held finger's position along its path
+// (straight from one event to the next) at each step's moment. Without a moment, a press counts from the
+// frame's start and a move or a lift at its end, when the host read it: a finger pressed and moved goes the
+// whole frame's way from the press, a tap is held from the first step to the last.
+// What is fed during a frame (the built-in players, between its steps) takes effect at once.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -34,16 +41,36 @@ public:
     bool PointerCaptured() const { return m_Captured; }
     void SetPointerCaptured(bool captured);
 
-    // Feeding, from the host or a test.
-    void MovePointer(glm::vec2 position) { m_Pointer = position; }
-    void PressPointer(glm::vec2 position);
-    void ReleasePointer(glm::vec2 position);
+    // Feeding, from the host or a test; `at` is the event's moment on the runtime's clock, when known.
+    void MovePointer(glm::vec2 position, std::optional<double> at = std::nullopt);
+    void PressPointer(glm::vec2 position, std::optional<double> at = std::nullopt);
+    void ReleasePointer(glm::vec2 position, std::optional<double> at = std::nullopt);
     void PressKey(Key key);
     void ReleaseKey(Key key);
     void EnterText(const std::string& text) { m_Text += text; }
 
-    // Called by the runtime after each frame: clears what happened "this frame".
+    // While alive, what is fed before a frame is for its first step only, as what is fed during the frame
+    // is for the step to come (a built-in player's touchscreen, sampled every step).
+    class StepFeed {
+    public:
+        explicit StepFeed(Input& input) : m_Input(input) { ++m_Input.m_StepFeeds; }
+        ~StepFeed() { --m_Input.m_StepFeeds; }
+        StepFeed(const StepFeed&) = delete;
+        StepFeed& operator=(const StepFeed&) = delete;
+
+    private:
+        Input& m_Input;
+    };
+
+    // Called by the runtime after each step: clears what happened "this frame".
     void EndFrame();
+
+    // ---- The runtime, around the steps of a frame that started at `start` and ends at `end` (clock
+    // ---- seconds): the pointer events fed since the last frame go to the steps they fall in.
+    void BeginSteps(int steps, double start, double end);
+    // Before step `step` (1-based) of them.
+    void BeginStep(int step);
+    void EndSteps();
 
     // ---- Text fields, for a host with a keyboard of its own (a phone's, through a browser page's input)
     // ---- The GUI's text fields of its last pass, in drawing order.
@@ -61,6 +88,18 @@ public:
     std::optional<std::string> TakeFieldText(int index, glm::vec2 position, glm::vec2 size);
 
 private:
+    struct PointerEvent {
+        enum class Kind { Move, Press, Release } kind;
+        glm::vec2 position;
+        std::optional<double> at;
+    };
+    struct PointerState {
+        glm::vec2 pointer;
+        bool held, pressed, released;
+    };
+    void Feed(const PointerEvent& event);
+    void Apply(const PointerEvent& event);
+
     glm::vec2 m_Pointer{0};
     bool m_Held = false;
     bool m_Pressed = false;
@@ -78,6 +117,19 @@ private:
         std::string text;
     };
     std::optional<FieldEdit> m_FieldEdit;
+    // The pointer events fed since the last frame, and the pointer as it was before the first of them.
+    std::vector<PointerEvent> m_Fed;
+    PointerState m_BeforeFed{};
+    bool m_InFrame = false;
+    int m_StepFeeds = 0; // StepFeed scopes alive
+    // Handing the fed events out over a frame's steps: the next one to hand out, and the pointer's last
+    // known place on its path (where and when).
+    int m_Steps = 1;
+    double m_StepsStart = 0;
+    double m_StepsEnd = 0;
+    size_t m_NextFed = 0;
+    glm::vec2 m_PathFrom{0};
+    double m_PathFromAt = 0;
 };
 
 } // namespace Engine

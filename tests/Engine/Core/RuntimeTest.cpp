@@ -1,5 +1,6 @@
 // Scene objects and components: lifecycle order, activation, destroying, finding, templates, scene loads.
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/RuntimeSystem.h"
 #include "Support/TestWorld.h"
 
 #include <atomic>
@@ -516,6 +517,141 @@ TEST_F(RuntimeTest, PhysicsStepsFollowScaledTimeInFixedSteps) {
     world.Runtime().GetTime().SetTimeScale(0);
     world.Step(10);
     EXPECT_EQ(counter->steps, 25);
+}
+
+// What each step of the game's logic saw: its time, the pointer, and whether it was drawn.
+struct StepSeen {
+    float delta;
+    bool held, pressed, released;
+    glm::vec2 pointer;
+    bool drawn;
+};
+
+class StepRecorder : public Engine::Component {
+public:
+    std::vector<StepSeen> steps;
+
+protected:
+    void OnFrame() override {
+        const Engine::Input& input = GetRuntime().GetInput();
+        steps.push_back({GetRuntime().GetTime().DeltaTime(), input.PointerHeld(),
+                         input.PointerPressedThisFrame(), input.PointerReleasedThisFrame(),
+                         input.PointerPosition(), GetRuntime().IsRenderEnabled()});
+    }
+};
+
+struct RenderCounter : Engine::IRuntimeSystem {
+    int renders = 0;
+    void Render(Engine::Runtime&) override { ++renders; }
+};
+
+// A frame up to 1.75 steps of 1/60 s long is one step of its own length; a longer one runs as whole steps
+// of the very float a frame at 60 gets, drawn once, at the last, with the time left over carried on.
+TEST_F(RuntimeTest, ALongFrameRunsAsWholeStepsOfASixtiethAndIsDrawnOnceAtTheLast) {
+    StepRecorder* recorder = nullptr;
+    world.AddScene(
+        0, [&](Engine::Scene& scene) { recorder = &scene.CreateObject("R").AddComponent<StepRecorder>(); });
+    auto counter = std::make_shared<RenderCounter>();
+    world.Runtime().AddSystem(counter);
+    int between = 0;
+    world.Runtime().SetBetweenSteps([&] { ++between; });
+    const float sixtieth = static_cast<float>(1.0 / 60);
+    struct Case {
+        int fps;
+        int fewest, most; // steps a frame
+    };
+    for (const Case& c : {Case{60, 1, 1}, Case{40, 1, 1}, Case{30, 2, 2}, Case{10, 6, 6}, Case{7, 8, 9}}) {
+        SCOPED_TRACE(std::to_string(c.fps) + " frames a second");
+        constexpr int FRAMES = 7;
+        world.Host().SetFrameSeconds(1.0 / c.fps);
+        world.Step(1); // from the last rate to this one
+        const double start = world.Runtime().GetTime().GameTime();
+        const int frames = world.Host().Frames();
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            recorder->steps.clear();
+            counter->renders = between = 0;
+            world.Step(1);
+            const int steps = static_cast<int>(recorder->steps.size());
+            ASSERT_GE(steps, c.fewest);
+            ASSERT_LE(steps, c.most);
+            EXPECT_EQ(between, steps - 1);
+            EXPECT_EQ(counter->renders, 1);
+            for (int i = 0; i < steps; ++i) {
+                const StepSeen& seen = recorder->steps[static_cast<size_t>(i)];
+                EXPECT_EQ(seen.drawn, i + 1 == steps);
+                if (c.most > 1)
+                    EXPECT_EQ(seen.delta, sixtieth);
+                else
+                    EXPECT_FLOAT_EQ(seen.delta, static_cast<float>(1.0 / c.fps));
+            }
+        }
+        EXPECT_EQ(world.Host().Frames(), frames + FRAMES);
+        const double played = world.Runtime().GetTime().GameTime() - start;
+        EXPECT_NEAR(played, static_cast<double>(FRAMES) / c.fps, 1.0 / 60);
+    }
+}
+
+// The pointer's events fed before a long frame go to the steps they fell in: a tap without moments is held
+// from the first step to the last; a press, a move and a lift with their moments each land on the step of
+// its moment, the held finger in between along the straight path from one to the next.
+TEST_F(RuntimeTest, ALongFrameHandsEachPointerEventToTheStepOfItsMoment) {
+    StepRecorder* recorder = nullptr;
+    world.AddScene(
+        0, [&](Engine::Scene& scene) { recorder = &scene.CreateObject("R").AddComponent<StepRecorder>(); });
+    world.Host().SetFrameSeconds(0.1); // six steps a frame
+    world.Step(1);
+    Engine::Input& input = world.Runtime().GetInput();
+    auto frame = [&] {
+        recorder->steps.clear();
+        world.Step(1);
+        return recorder->steps;
+    };
+    const glm::vec2 p(100, 100), q(200, 100), r(200, 300);
+
+    // A tap: pressed on the first step, lifted on the last.
+    input.PressPointer(p);
+    input.ReleasePointer(p);
+    std::vector<StepSeen> steps = frame();
+    ASSERT_EQ(steps.size(), 6u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        EXPECT_EQ(steps[i].pressed, i == 0);
+        EXPECT_EQ(steps[i].held, i < 5);
+        EXPECT_EQ(steps[i].released, i == 5);
+    }
+
+    // Down 0.03 s into the frame (step 2 ends at 1/30 s), over at q at 0.05 (step 3), lifted at r at 0.07
+    // (step 5).
+    const double start = world.Clock().NowSeconds();
+    input.PressPointer(p, start + 0.03);
+    input.MovePointer(q, start + 0.05);
+    input.ReleasePointer(r, start + 0.07);
+    steps = frame();
+    ASSERT_EQ(steps.size(), 6u);
+    const std::vector<bool> held{false, true, true, true, false, false};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        EXPECT_EQ(steps[i].held, held[i]);
+        EXPECT_EQ(steps[i].pressed, i == 1);
+        EXPECT_EQ(steps[i].released, i == 4);
+    }
+    // At 2/60 s, a sixth of the way from p (0.03) to q (0.05); at 4/60, 5/6 of the way from q to r (0.07).
+    EXPECT_NEAR(steps[1].pointer.x, 100 + 100 / 6.0f, 1e-2f);
+    EXPECT_EQ(steps[2].pointer, q);
+    EXPECT_NEAR(steps[3].pointer.x, 200, 1e-3f);
+    EXPECT_NEAR(steps[3].pointer.y, 100 + 200 * 5.0f / 6, 1e-2f);
+    EXPECT_EQ(steps[4].pointer, r);
+
+    // A held finger moved with no moment goes the whole frame's way, a sixth at each step.
+    input.PressPointer(p);
+    frame();
+    input.MovePointer(q);
+    steps = frame();
+    ASSERT_EQ(steps.size(), 6u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_TRUE(steps[i].held);
+        EXPECT_NEAR(steps[i].pointer.x, 100 + 100 * static_cast<float>(i + 1) / 6, 1e-3f) << "step " << i + 1;
+    }
 }
 
 TEST(TransformTest, WorldPoseFollowsParents) {
