@@ -64,7 +64,7 @@ void AudioSource::Play() {
     if (m_Channel < 0)
         m_Channel = system->AcquireChannel(*this);
     ApplyVolume(system->MainMixer().Gain());
-    if (!system->Play(m_Channel, *m_Chunk, m_Loop)) {
+    if (!system->Play(m_Channel, m_Chunk, m_Loop)) {
         LogError("Cannot play the sound " + m_Clip->Name() + ": " + SDL_GetError());
         m_Playing = false;
     }

@@ -54,7 +54,7 @@ private:
     bool m_Loop = false;
     bool m_PlayOnWake = false;
     std::weak_ptr<AudioSystem> m_System;
-    std::unique_ptr<AudioSystem::Sound> m_Chunk;
+    std::shared_ptr<const AudioSystem::Sound> m_Chunk;
     int m_Channel = -1;
     // Kept for silent runs, where no channel can say whether the clip still plays.
     bool m_Playing = false;

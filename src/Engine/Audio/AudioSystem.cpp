@@ -168,39 +168,60 @@ void AudioSystem::AfterFrameStep(Runtime& runtime) {
     m_MixedFrames = due;
 }
 
-// What SDL_mixer does for a buffer of the device, for the channels of the frames' clock: silence, then each
-// playing channel added at its volume (SDL's own mixing arithmetic), a one-shot ending at its last sample.
-// A clock that jumps (a test moving it by days) moves the channels on without mixing all of that time: only
-// its last second is mixed.
+// A clock that jumps (a test moving it by days) moves the channels on by all of that time; only its last
+// second is kept as the latest buffer.
 void AudioSystem::MixFrames(size_t frames) {
-    const size_t mixed = std::min<size_t>(frames, FREQUENCY);
-    const size_t skipped = (frames - mixed) * FRAME_BYTES;
-    m_FrameBuffer.assign(mixed * FRAME_BYTES, 0);
+    m_LastBytes = std::min<size_t>(frames, FREQUENCY) * FRAME_BYTES;
+    const size_t skipped = frames * FRAME_BYTES - m_LastBytes;
+    m_LastParts.clear();
     for (FrameChannel& channel : m_FrameChannels) {
-        if (channel.sound == nullptr || channel.held)
+        if (!channel.sound || channel.held)
             continue;
-        const std::vector<uint8_t>& pcm = channel.sound->pcm;
-        if (skipped >= pcm.size() - channel.position && !channel.loop) {
-            channel.sound = nullptr;
-            channel.position = 0;
+        const size_t size = channel.sound->pcm.size();
+        if (!channel.loop && skipped >= size - channel.position) {
+            channel.sound.reset();
             continue;
         }
-        channel.position = (channel.position + skipped) % pcm.size();
-        size_t offset = 0;
-        while (offset < m_FrameBuffer.size() && channel.sound != nullptr) {
-            const size_t length = std::min(pcm.size() - channel.position, m_FrameBuffer.size() - offset);
-            SDL_MixAudioFormat(m_FrameBuffer.data() + offset, pcm.data() + channel.position, AUDIO_S16SYS,
-                               static_cast<Uint32>(length), channel.volume);
-            channel.position += length;
+        channel.position = (channel.position + skipped) % size;
+        m_LastParts.push_back({channel.sound, channel.position, channel.loop, channel.volume});
+        if (!channel.loop && m_LastBytes >= size - channel.position) {
+            channel.sound.reset(); // played to its last sample
+            channel.position = 0;
+        } else {
+            channel.position = (channel.position + m_LastBytes) % size;
+        }
+    }
+    m_LastUnmade = true;
+    m_MixedBuffers.fetch_add(1);
+}
+
+// The latest buffer on the frames' clock made as SDL_mixer makes a buffer of the device: silence, then each
+// part added at its volume (SDL's own mixing arithmetic), a loop starting over at its end.
+int AudioSystem::LastBufferPeak() const {
+    if (!m_LastUnmade)
+        return m_LastPeak.load();
+    m_LastUnmade = false;
+    std::vector<uint8_t> buffer(m_LastParts.empty() ? 0 : m_LastBytes, 0);
+    for (const MixedPart& part : m_LastParts) {
+        const std::vector<uint8_t>& pcm = part.sound->pcm;
+        size_t position = part.position;
+        for (size_t offset = 0; offset < buffer.size();) {
+            const size_t length = std::min(pcm.size() - position, buffer.size() - offset);
+            SDL_MixAudioFormat(buffer.data() + offset, pcm.data() + position, AUDIO_S16SYS,
+                               static_cast<Uint32>(length), part.volume);
             offset += length;
-            if (channel.position == pcm.size()) {
-                channel.position = 0;
-                if (!channel.loop)
-                    channel.sound = nullptr;
+            position += length;
+            if (position == pcm.size()) {
+                if (!part.loop)
+                    break;
+                position = 0;
             }
         }
     }
-    PostMix(this, m_FrameBuffer.data(), static_cast<int>(m_FrameBuffer.size()));
+    const int peak = Peak(buffer.data(), static_cast<int>(buffer.size()));
+    m_LastParts.clear();
+    m_LastPeak.store(peak);
+    return peak;
 }
 
 void AudioSystem::Register(AudioSource& source) {
@@ -222,10 +243,13 @@ int AudioSystem::AcquireChannel(AudioSource& source) {
     auto free = std::find(m_ChannelOwners.begin(), m_ChannelOwners.end(), nullptr);
     if (free == m_ChannelOwners.end()) {
         const size_t count = m_ChannelOwners.size() * 2;
-        if (m_OnFrameClock)
-            m_FrameChannels.resize(count, FrameChannel{.held = m_Paused});
-        else
+        if (m_OnFrameClock) {
+            FrameChannel fresh;
+            fresh.held = m_Paused;
+            m_FrameChannels.resize(count, fresh);
+        } else {
             Mix_AllocateChannels(static_cast<int>(count));
+        }
         m_ChannelOwners.resize(count, nullptr);
         free = std::find(m_ChannelOwners.begin(), m_ChannelOwners.end(), nullptr);
     }
@@ -240,7 +264,7 @@ void AudioSystem::ReleaseChannel(int channel) {
     m_ChannelOwners[static_cast<size_t>(channel)] = nullptr;
 }
 
-std::unique_ptr<AudioSystem::Sound> AudioSystem::Prepare(const AudioClip& clip) const {
+std::shared_ptr<const AudioSystem::Sound> AudioSystem::Prepare(const AudioClip& clip) const {
     int frequency = FREQUENCY, channels = CHANNELS;
     Uint16 format = AUDIO_S16SYS;
     if (m_DeviceOpen)
@@ -251,7 +275,7 @@ std::unique_ptr<AudioSystem::Sound> AudioSystem::Prepare(const AudioClip& clip) 
         LogError("Cannot convert the sound " + clip.Name() + ": " + SDL_GetError());
         return nullptr;
     }
-    auto sound = std::make_unique<Sound>();
+    auto sound = std::make_shared<Sound>();
     const size_t bytes = clip.Samples().size() * sizeof(int16_t);
     sound->pcm.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(sound->pcm.data(), clip.Samples().data(), bytes);
@@ -281,16 +305,16 @@ std::unique_ptr<AudioSystem::Sound> AudioSystem::Prepare(const AudioClip& clip) 
     return sound;
 }
 
-bool AudioSystem::Play(int channel, const Sound& sound, bool loop) {
+bool AudioSystem::Play(int channel, std::shared_ptr<const Sound> sound, bool loop) {
     if (m_OnFrameClock) {
         FrameChannel& frameChannel = m_FrameChannels[static_cast<size_t>(channel)];
-        frameChannel.sound = &sound;
+        frameChannel.sound = std::move(sound);
         frameChannel.position = 0;
         frameChannel.loop = loop;
         frameChannel.held = m_Paused;
         return true;
     }
-    if (Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0) < 0)
+    if (Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0) < 0)
         return false;
     if (m_Paused)
         Mix_Pause(channel); // started behind a hidden window: heard once it shows again
@@ -299,7 +323,7 @@ bool AudioSystem::Play(int channel, const Sound& sound, bool loop) {
 
 void AudioSystem::Halt(int channel) {
     if (m_OnFrameClock)
-        m_FrameChannels[static_cast<size_t>(channel)].sound = nullptr;
+        m_FrameChannels[static_cast<size_t>(channel)].sound.reset();
     else if (m_DeviceOpen)
         Mix_HaltChannel(channel);
 }
@@ -313,7 +337,7 @@ void AudioSystem::SetVolume(int channel, int volume) {
 
 bool AudioSystem::Plays(int channel, const Sound& sound) const {
     if (m_OnFrameClock)
-        return m_FrameChannels[static_cast<size_t>(channel)].sound == &sound;
+        return m_FrameChannels[static_cast<size_t>(channel)].sound.get() == &sound;
     return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sound.chunk;
 }
 
@@ -323,16 +347,20 @@ void AudioSystem::ApplyVolumes() {
         source->ApplyVolume(gain);
 }
 
-void AudioSystem::PostMix(void* self, uint8_t* stream, int length) {
-    auto* system = static_cast<AudioSystem*>(self);
+int AudioSystem::Peak(const uint8_t* stream, int length) {
     int peak = 0;
-    // The device is opened with 16-bit samples; the dummy driver never changes that.
+    // The output is 16-bit samples; the dummy driver never changes that.
     for (int i = 0; i + 1 < length; i += 2) {
         int16_t sample;
         std::memcpy(&sample, stream + i, sizeof sample);
         peak = std::max(peak, std::abs(static_cast<int>(sample)));
     }
-    system->m_LastPeak.store(peak);
+    return peak;
+}
+
+void AudioSystem::PostMix(void* self, uint8_t* stream, int length) {
+    auto* system = static_cast<AudioSystem*>(self);
+    system->m_LastPeak.store(Peak(stream, length));
     system->m_MixedBuffers.fetch_add(1);
 }
 

@@ -47,7 +47,7 @@ public:
     // How many buffers have been mixed so far (on the frames' clock, one for every frame the clock moved),
     // and the loudest sample of the latest one (0..32768). For diagnostics and tests.
     uint64_t MixedBufferCount() const { return m_MixedBuffers.load(); }
-    int LastBufferPeak() const { return m_LastPeak.load(); }
+    int LastBufferPeak() const;
 
     // While the runtime is paused (the window or tab hidden) every channel is held where it is, a sound
     // started meanwhile too; resuming plays them on. Volumes and the sound switch are left as they are.
@@ -67,11 +67,18 @@ private:
     };
     // A channel mixed on the frame's thread.
     struct FrameChannel {
-        const Sound* sound = nullptr; // none when nothing plays
-        size_t position = 0;          // bytes of the sound already mixed
+        std::shared_ptr<const Sound> sound; // none when nothing plays
+        size_t position = 0;                // bytes of the sound already mixed
         bool loop = false;
         bool held = false;
         int volume = AudioMixer::MAX_CHANNEL_VOLUME;
+    };
+    // What a channel put into the latest buffer on the frames' clock, from `position` on.
+    struct MixedPart {
+        std::shared_ptr<const Sound> sound;
+        size_t position = 0;
+        bool loop = false;
+        int volume = 0;
     };
 
     void OpenDevice();
@@ -81,15 +88,18 @@ private:
     int AcquireChannel(AudioSource& source);
     void ReleaseChannel(int channel);
     // The clip converted to the output's format; null (and a logged error) when it cannot be.
-    std::unique_ptr<Sound> Prepare(const AudioClip& clip) const;
+    std::shared_ptr<const Sound> Prepare(const AudioClip& clip) const;
     // Plays `sound` on the channel from its start (held while the system is paused); false when it cannot.
-    bool Play(int channel, const Sound& sound, bool loop);
+    bool Play(int channel, std::shared_ptr<const Sound> sound, bool loop);
     void Halt(int channel);
     void SetVolume(int channel, int volume);
     // Whether the channel is still playing `sound` (a one-shot until its last sample is mixed).
     bool Plays(int channel, const Sound& sound) const;
     void ApplyVolumes();
+    // On the frames' clock: the channels move on by `frames`; what they played is kept as parts of the latest
+    // buffer, whose samples are only made when read (nobody hears a run on a virtual clock).
     void MixFrames(size_t frames);
+    static int Peak(const uint8_t* stream, int length);
     static void PostMix(void* self, uint8_t* stream, int length);
 
     AudioMixer m_Mixer;
@@ -101,10 +111,12 @@ private:
     std::vector<AudioSource*> m_Sources;
     std::vector<AudioSource*> m_ChannelOwners;
     std::vector<FrameChannel> m_FrameChannels;
-    std::vector<uint8_t> m_FrameBuffer;
+    mutable std::vector<MixedPart> m_LastParts; // of the latest buffer, until its samples are made
+    size_t m_LastBytes = 0;
+    mutable bool m_LastUnmade = false;
     int64_t m_MixedFrames = 0; // on the frames' clock: the output frames mixed since the clock's start
     std::atomic<uint64_t> m_MixedBuffers{0};
-    std::atomic<int> m_LastPeak{0};
+    mutable std::atomic<int> m_LastPeak{0};
     // SDL_mixer has one device per process.
     static bool s_DeviceTaken;
 };

@@ -275,7 +275,10 @@ TEST(AudioFrameClockTest, AOneShotPlaysForItsLengthOfTheFramesTimeAtAnyMachineSp
     world.Step(1);
     EXPECT_FALSE(once->IsPlaying());
     EXPECT_TRUE(loop->IsPlaying());
+    loop->SetVolume(0); // after the frame: what it played stays as loud as it was
     EXPECT_GT(system.LastBufferPeak(), 10000);
+    world.Step(1);
+    EXPECT_EQ(system.LastBufferPeak(), 0);
 
     // A frame that moves the clock by nothing mixes nothing.
     world.Host().SetFrameSeconds(0);
