@@ -49,9 +49,9 @@ fi
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
 # The icons' frame at twice the window's size, headless on SDL's offscreen driver (the same bytes every time).
-# The run reads the game files the page packs, and so measures the spray's reach of their level list, which
-# the page does not do at its start: a list with a level that can never be won stops the publication here,
-# with the game's line naming it.
+# The run reads the game files the page packs, and so reads every model of their level list and measures the
+# spray's reach of its levels, which the page does not do at its start: a list with a broken model or a level
+# that can never be won stops the publication here, with the game's line naming it.
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPOTLESS_WINDOW_WIDTH=1080 SPOTLESS_WINDOW_HEIGHT=1920 \
   SPOTLESS_ASSETS_DIR="$PWD/assets" ASAN_OPTIONS=detect_leaks=0 "$DESKTOP" --headless --level 1 --autoplay 1 \
   --data-dir "$DATA/run" --screenshot "$DATA/frame.png" >/dev/null

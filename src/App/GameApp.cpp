@@ -179,8 +179,9 @@ GameSceneOptions GameApp::LoadGameData(const std::filesystem::path& assets) {
         Tavo::ServicesConfig::Load(assets / "config" / "services.json"));
     scene.game = Tavo::DataController::LoadGameConfig(assets / "config" / "game.json");
     const std::filesystem::path levels = assets / "levels" / "levels.json";
-    scene.levels = LevelCatalogue::Load(levels);
-    if (MeasuresReachAtLoad())
+    scene.levels =
+        LevelCatalogue::Load(levels, ChecksLevelsAtLoad() ? ModelReading::AtLoad : ModelReading::WhenBuilt);
+    if (ChecksLevelsAtLoad())
         SprayReach::CheckLevels(scene.levels, levels);
     return scene;
 }

@@ -57,14 +57,15 @@ public:
     // code; in the browser the page's canvas, whose main loop goes on after this returns.
     static int Run(const CommandLine& options);
 
-    // The data the game scene is built from: services and game configuration, the level list (with the
-    // spray's reach of its levels measured where this build does, MeasuresReachAtLoad).
+    // The data the game scene is built from: services and game configuration, the level list (with its
+    // models read and the spray's reach of its levels measured where this build does, ChecksLevelsAtLoad).
     // Throws Engine::SettingsError naming the file and the field.
     static GameSceneOptions LoadGameData(const std::filesystem::path& assets);
-    // Whether the game measures the spray's reach of the level list at every start: the desktop's, yes. The
-    // browser's level list is packed with the page and measured when it is published (scripts/web.sh runs
-    // the desktop game on the same files first), so the page does not measure it again.
-    static bool MeasuresReachAtLoad();
+    // Whether the game reads every model of the level list and measures the spray's reach of its levels at
+    // every start: the desktop's, yes. The browser's level list is packed with the page and checked when it is
+    // published (scripts/web.sh runs the desktop game on the same files first), so the page does neither
+    // again: it reads a model level's file when that level is built, behind the level before it.
+    static bool ChecksLevelsAtLoad();
     // The systems every run has, in drawing order: the 3D scene, then the UI on top; and the sound.
     static void AddSystems(Engine::Runtime& runtime, const Engine::Settings& settings);
 };

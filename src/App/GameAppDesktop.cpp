@@ -14,7 +14,7 @@
 
 namespace App {
 
-bool GameApp::MeasuresReachAtLoad() {
+bool GameApp::ChecksLevelsAtLoad() {
     return true;
 }
 

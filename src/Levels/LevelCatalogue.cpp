@@ -18,21 +18,25 @@ constexpr size_t MAX_LEVELS = 1000;
 // Two turns a second either way: faster, and the object is a blur the player cannot aim at.
 constexpr float MAX_ROTATION_SPEED = 720;
 
-std::shared_ptr<const MeshData> PrepareModel(const LevelFolder& folder, const std::string& model, float size,
-                                             const std::string& field) {
-    std::filesystem::path file;
+// The model file `file` as a level mesh `size` across; throws ModelError naming the file, or what a reader's
+// library threw.
+MeshData PrepareModel(const std::filesystem::path& file, float size) {
+    ModelData read = ModelImporter::Read(file); // its errors name the file
     try {
-        file = folder.Resolve(model, "model");
-        ModelData read = ModelImporter::Read(file); // its errors name the file
-        try {
-            return std::make_shared<const MeshData>(ModelImporter::Prepare(std::move(read), size));
-        } catch (const ModelError& e) {
-            throw ModelError(file.string() + ": " + e.what());
-        }
+        return ModelImporter::Prepare(std::move(read), size);
     } catch (const ModelError& e) {
-        throw Engine::SettingsError(field + ": " + e.what());
+        throw ModelError(file.string() + ": " + e.what());
+    }
+}
+
+// PrepareModel's faults as a settings error, after `field` (empty, or the level list's field and ": ").
+[[noreturn]] void ThrowModelFault(const std::string& field, const std::filesystem::path& file) {
+    try {
+        throw;
+    } catch (const ModelError& e) {
+        throw Engine::SettingsError(field + e.what());
     } catch (const std::exception& e) { // out of memory, or a fault in a reader's library
-        throw Engine::SettingsError(field + ": " + file.string() + ": cannot be read: " + e.what());
+        throw Engine::SettingsError(field + file.string() + ": cannot be read: " + e.what());
     }
 }
 
@@ -113,7 +117,7 @@ void CheckKinds(const std::filesystem::path& file) {
 }
 } // namespace
 
-LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
+LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file, ModelReading models) {
     CheckKinds(file);
     auto catalogue = Engine::ConfigFile::LoadRecord<LevelCatalogue>(file);
     if (catalogue.levels.empty())
@@ -146,10 +150,27 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file) {
         if (LevelFolder::HasControlCharacter(level.name))
             throw Engine::SettingsError(where + "name' " + LevelFolder::Quoted(level.name) +
                                         " holds a control character");
-        if (!level.model.empty())
-            level.modelMesh = PrepareModel(folder, level.model, level.size, where + "model'");
+        if (level.model.empty())
+            continue;
+        try {
+            level.modelFile = folder.Resolve(level.model, "model");
+            if (models == ModelReading::AtLoad)
+                level.modelMesh = std::make_shared<const MeshData>(PrepareModel(level.modelFile, level.size));
+        } catch (...) {
+            ThrowModelFault(where + "model': ", level.modelFile);
+        }
     }
     return catalogue;
+}
+
+MeshData LevelCatalogue::ModelMesh(const LevelEntry& level) {
+    if (level.modelMesh)
+        return *level.modelMesh;
+    try {
+        return PrepareModel(level.modelFile, level.size);
+    } catch (...) {
+        ThrowModelFault("", level.modelFile);
+    }
 }
 
 } // namespace App

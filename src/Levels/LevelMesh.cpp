@@ -9,8 +9,8 @@
 namespace App {
 
 MeshData LevelMesh::Build(const LevelEntry& entry) {
-    if (entry.modelMesh)
-        return *entry.modelMesh;
+    if (entry.modelMesh || !entry.modelFile.empty())
+        return LevelCatalogue::ModelMesh(entry); // read now if Load left it to the level's build
     auto shape = LevelShapes::Build(entry.shape, entry.size);
     if (!shape)
         throw std::invalid_argument("level \"" + entry.name + "\" names no known shape and no model");

@@ -16,7 +16,8 @@ namespace App {
 class LevelMesh {
 public:
     // The entry's object, `entry.size` across, standing on the ground; the entry comes from
-    // LevelCatalogue::Load, which checked its shape name or read its model.
+    // LevelCatalogue::Load, which checked its shape name and read its model or found its file. Throws
+    // Engine::SettingsError for a model file that fails to read now.
     static MeshData Build(const LevelEntry& entry);
     // The level mesh as the engine draws it, converted once: the same vertices and triangles, the clean
     // colours (opaque) as the mesh's secondary colours. Its own colours are left for the caller to set.

@@ -4,6 +4,7 @@
 #include "Engine/Base/Settings.h"
 #include "Levels/ColourSpace.h"
 #include "Levels/LevelCatalogue.h"
+#include "Levels/LevelMesh.h"
 #include "Levels/MeshSubdivider.h"
 #include "Support/ModelFixtures.h"
 #include "Support/TestWorld.h"
@@ -345,15 +346,29 @@ TEST(ModelImporterTest, ABrokenModelStopsStartUpWithOneLineNamingTheFileAndTheFa
         c.write(dir.Path());
         const auto levels = dir.Path() / "levels.json";
         WriteText(levels, std::string(R"({"levels": [{"name": "X", "model": ")") + c.model + "\"}]}");
+        const auto expectNamed = [&](const Engine::SettingsError& e, bool withField) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(message.find("levels.json: field 'levels[0].model'") != std::string::npos, withField)
+                << message;
+            EXPECT_NE(message.find((dir.Path() / c.model).string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        };
         try {
             App::LevelCatalogue::Load(levels);
             ADD_FAILURE() << "accepted";
         } catch (const Engine::SettingsError& e) {
-            const std::string message = e.what();
-            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-            EXPECT_NE(message.find("levels.json: field 'levels[0].model'"), std::string::npos) << message;
-            EXPECT_NE(message.find((dir.Path() / c.model).string()), std::string::npos) << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            expectNamed(e, true);
+        }
+        // Left to the level's build, the same fault stops that build instead, with the same line but the field.
+        const App::LevelCatalogue later = App::LevelCatalogue::Load(levels, App::ModelReading::WhenBuilt);
+        ASSERT_EQ(later.levels.size(), 1u);
+        EXPECT_FALSE(later.levels[0].modelMesh);
+        try {
+            App::LevelMesh::Build(later.levels[0]);
+            ADD_FAILURE() << "built";
+        } catch (const Engine::SettingsError& e) {
+            expectNamed(e, false);
         }
     }
 }
@@ -366,6 +381,13 @@ TEST(ModelImporterTest, ALevelNamesEitherAShapeOrAModel) {
     const App::LevelCatalogue catalogue = App::LevelCatalogue::Load(levels);
     ASSERT_TRUE(catalogue.levels.at(0).modelMesh);
     EXPECT_GE(catalogue.levels[0].modelMesh->VertexCount(), App::ModelImporter::MIN_VERTICES);
+    // Read by the level's build instead of at load: the same mesh.
+    const App::LevelCatalogue later = App::LevelCatalogue::Load(levels, App::ModelReading::WhenBuilt);
+    EXPECT_FALSE(later.levels.at(0).modelMesh);
+    const App::MeshData built = App::LevelMesh::Build(later.levels[0]);
+    EXPECT_EQ(built.positions, catalogue.levels[0].modelMesh->positions);
+    EXPECT_EQ(built.indices, catalogue.levels[0].modelMesh->indices);
+    EXPECT_EQ(built.albedo, catalogue.levels[0].modelMesh->albedo);
 
     for (const char* entry : {R"({"name": "X", "shape": "duck", "model": "box.obj"})", R"({"name": "X"})"}) {
         SCOPED_TRACE(entry);
