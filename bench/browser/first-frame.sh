@@ -2,7 +2,7 @@
 # The browser build's download and first playable frame, an older commit's beside the working tree's, in
 # one command:
 #   bash bench/browser/first-frame.sh [BEFORE [RUNS]]
-# BEFORE is a commit (default 31d7520, the build before its size and start-up work); its published site is
+# BEFORE is a commit (default 5301e02, main before the lazy model levels); its published site is
 # built once into build/bench/<commit>/site from `git archive` (kept for later runs), the working tree's by
 # scripts/web.sh --build-only. Then bench/browser/first-frame.js loads the two in turn, RUNS times each
 # (default 3), Chromium pinned to two cores (CORES, default 2,3). SPOTLESS_DESKTOP_BINARY and WEB_DEPS_DIR
@@ -10,7 +10,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 cd "$(dirname "$0")/../.."
 
-BEFORE=${1:-31d7520}
+BEFORE=${1:-5301e02}
 RUNS=${2:-3}
 CORES=${CORES:-2,3}
 if ! commit=$(git rev-parse --verify --quiet "$BEFORE^{commit}"); then

@@ -30,7 +30,7 @@ bool s_Started = false;
 bool s_Playable = false;
 
 // Tells the page (and its tests) how far the game got: "started" after the first frame, "playable" once
-// the game scene has drawn its first frame, "ended" with the exit code when the run is over.
+// the game scene has run (and drawn) its first frame, "ended" with the exit code when the run is over.
 void TellPage(const char* state, int code) {
     // The page's JavaScript, which clang-format would break.
     // clang-format off
@@ -41,7 +41,15 @@ void TellPage(const char* state, int code) {
     // clang-format on
 }
 
+bool InGameScene() {
+    const Engine::Scene* scene = s_Host->GetRuntime().ActiveScene();
+    return scene != nullptr && scene->BuildIndex() == GameScene::GAME_BUILD_INDEX;
+}
+
 bool RunFrame() {
+    // A frame builds the scene it switches to at its end: the game scene is on screen after the frame it
+    // was active in from the start.
+    const bool inGame = InGameScene();
     bool running = false;
     try {
         running = s_Session->Frame();
@@ -58,8 +66,7 @@ bool RunFrame() {
         s_Started = true;
         TellPage("started", 0);
     }
-    const Engine::Scene* scene = s_Host->GetRuntime().ActiveScene();
-    if (!s_Playable && scene != nullptr && scene->BuildIndex() == GameScene::GAME_BUILD_INDEX) {
+    if (!s_Playable && inGame) {
         s_Playable = true;
         TellPage("playable", 0);
     }
@@ -73,7 +80,7 @@ void EndRun() {
 
 } // namespace
 
-bool GameApp::MeasuresReachAtLoad() {
+bool GameApp::ChecksLevelsAtLoad() {
     return false;
 }
 
