@@ -10,6 +10,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Levels/LevelCatalogue.h"
 #include "Levels/LevelMesh.h"
+#include "Support/BulletTree.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -42,22 +43,7 @@ Engine::CollisionMeshData Sheet() {
     return data;
 }
 
-// Bullet's quantized tree over `data`, its bounds of its own finding.
-struct BulletTree {
-    explicit BulletTree(const Engine::CollisionMeshData& data) {
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(data.indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data.indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-        part.m_numVertices = static_cast<int>(data.positions.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(data.positions.data());
-        part.m_vertexStride = sizeof(glm::vec3);
-        triangles.addIndexedMesh(part, PHY_INTEGER);
-        shape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true, true);
-    }
-    btTriangleIndexVertexArray triangles;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-};
+using Testing::BulletTree;
 
 Engine::CollisionMeshData OpeningLevel() {
     const auto catalogue =

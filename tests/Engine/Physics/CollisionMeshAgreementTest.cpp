@@ -6,6 +6,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Levels/LevelCatalogue.h"
 #include "Levels/LevelMesh.h"
+#include "Support/BulletTree.h"
 #include "Support/TestWorld.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -34,23 +35,6 @@ uint32_t Bits(float f) {
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
 }
-
-// Bullet's own tree over `data`, built from scratch with the bounds it finds itself.
-struct BulletMesh {
-    explicit BulletMesh(const CollisionMeshData& data) {
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(data.indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data.indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-        part.m_numVertices = static_cast<int>(data.positions.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(data.positions.data());
-        part.m_vertexStride = sizeof(glm::vec3);
-        triangles.addIndexedMesh(part, PHY_INTEGER);
-        shape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true, true);
-    }
-    btTriangleIndexVertexArray triangles;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-};
 
 struct Answer {
     bool hit = false;
@@ -289,7 +273,7 @@ std::vector<MeshCase> Meshes() {
 TEST(CollisionMeshAgreementTest, TheTreeIsBulletsNodeForNode) {
     for (const MeshCase& mesh : Meshes()) {
         const auto ours = Engine::CollisionMesh::Build(mesh.data);
-        BulletMesh bullets(mesh.data);
+        Testing::BulletTree bullets(mesh.data);
         const auto& nodes = bullets.shape->getOptimizedBvh()->getQuantizedNodeArray();
         const size_t triangles = mesh.data.indices.size() / 3;
         ASSERT_EQ(ours->Nodes().size(), 2 * triangles - 1) << mesh.name;
@@ -316,7 +300,7 @@ TEST(CollisionMeshAgreementTest, EveryRayGetsBulletsAnswer) {
     for (const MeshCase& mesh : meshes) {
         const Target target(mesh.data);
         const auto ours = Engine::CollisionMesh::Build(mesh.data);
-        BulletMesh bullets(mesh.data);
+        Testing::BulletTree bullets(mesh.data);
         for (size_t k = 0; k < RayKinds().size(); ++k) {
             const RayKind& kind = RayKinds()[k];
             int mismatches = 0;
@@ -376,7 +360,7 @@ TEST(CollisionMeshAgreementTest, WorldCastsGetBulletsAnswer) {
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     btCollisionWorld reference(&dispatcher, &broadphase, &configuration);
-    BulletMesh levelTree(level), cubeTree(cube);
+    Testing::BulletTree levelTree(level), cubeTree(cube);
     btBoxShape groundShape(btVector3(100, 0.5f, 100));
     groundShape.setMargin(0);
     std::vector<std::unique_ptr<btCollisionShape>> scaled;

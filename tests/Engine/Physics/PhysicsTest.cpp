@@ -5,9 +5,9 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/MeshCollider.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Support/BulletTree.h"
 #include "Support/TestWorld.h"
 
-#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -354,24 +354,11 @@ TEST(CollisionMeshTest, TheBoundsAreTheOnesBulletFinds) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Engine::CollisionMeshData& data = cases[i];
         const auto mesh = Engine::CollisionMesh::Build(data);
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(data.indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data.indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-        part.m_numVertices = static_cast<int>(data.positions.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(data.positions.data());
-        part.m_vertexStride = sizeof(glm::vec3);
-        btTriangleIndexVertexArray triangles;
-        triangles.addIndexedMesh(part, PHY_INTEGER);
-        const btBvhTriangleMeshShape bullets(&triangles, true, true); // bounds of its own finding
+        const Testing::BulletTree bullets(data); // bounds of its own finding
         const size_t xyz = 3 * sizeof(btScalar);
-        EXPECT_EQ(
-            std::memcmp(&mesh->BoundsMin().x, bullets.getLocalAabbMin().m_floats, xyz),
-            0)
+        EXPECT_EQ(std::memcmp(&mesh->BoundsMin().x, bullets.shape->getLocalAabbMin().m_floats, xyz), 0)
             << "case " << i;
-        EXPECT_EQ(
-            std::memcmp(&mesh->BoundsMax().x, bullets.getLocalAabbMax().m_floats, xyz),
-            0)
+        EXPECT_EQ(std::memcmp(&mesh->BoundsMax().x, bullets.shape->getLocalAabbMax().m_floats, xyz), 0)
             << "case " << i;
         EXPECT_LT(mesh->BoundsMax().x, far) << "case " << i;
     }
