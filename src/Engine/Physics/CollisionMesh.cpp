@@ -170,13 +170,22 @@ void CollisionMesh::SetFrame() {
 }
 
 // Low sides round down to an even step, high sides up to an odd one, so neighbouring boxes overlap.
-CollisionMesh::Quantized CollisionMesh::Quantize(const glm::vec3& point, bool high) const {
+inline CollisionMesh::Quantized CollisionMesh::QuantizeLow(const glm::vec3& point) const {
     Quantized out;
-    for (int k = 0; k < 3; ++k) {
-        const float steps = (point[k] - m_FrameMin[k]) * m_Steps[k];
-        out.q[k] = high ? static_cast<uint16_t>(ToStep(steps + 1.0f) | 1u) : static_cast<uint16_t>(ToStep(steps) & 0xfffeu);
-    }
+    for (int k = 0; k < 3; ++k)
+        out.q[k] = static_cast<uint16_t>(ToStep((point[k] - m_FrameMin[k]) * m_Steps[k]) & 0xfffeu);
     return out;
+}
+
+inline CollisionMesh::Quantized CollisionMesh::QuantizeHigh(const glm::vec3& point) const {
+    Quantized out;
+    for (int k = 0; k < 3; ++k)
+        out.q[k] = static_cast<uint16_t>(ToStep((point[k] - m_FrameMin[k]) * m_Steps[k] + 1.0f) | 1u);
+    return out;
+}
+
+CollisionMesh::Quantized CollisionMesh::Quantize(const glm::vec3& point, bool high) const {
+    return high ? QuantizeHigh(point) : QuantizeLow(point);
 }
 
 CollisionMesh::Quantized CollisionMesh::QuantizeClamped(glm::vec3 point, bool high) const {
@@ -232,9 +241,9 @@ void CollisionMesh::BuildTree() {
                 lo[k] = lo[k] - THIN_BOX_WIDENING;
             }
         Box& box = leafBoxes[t];
-        const Quantized qlo = Quantize(lo, false), qhi = Quantize(hi, true);
+        const Quantized qlo = QuantizeLow(lo), qhi = QuantizeHigh(hi);
         const glm::vec3 dlo = dequantize(qlo.q), dhi = dequantize(qhi.q);
-        const Quantized mlo = Quantize(dlo, false), mhi = Quantize(dhi, true);
+        const Quantized mlo = QuantizeLow(dlo), mhi = QuantizeHigh(dhi);
         for (int k = 0; k < 3; ++k) {
             box.lo[k] = qlo.q[k];
             box.hi[k] = qhi.q[k];

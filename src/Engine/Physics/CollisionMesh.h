@@ -72,6 +72,8 @@ private:
     };
     void SetFrame();
     Quantized Quantize(const glm::vec3& point, bool high) const;
+    Quantized QuantizeLow(const glm::vec3& point) const;
+    Quantized QuantizeHigh(const glm::vec3& point) const;
     Quantized QuantizeClamped(glm::vec3 point, bool high) const;
     glm::vec3 Dequantize(const uint16_t q[3]) const;
     void BuildTree();
