@@ -8,7 +8,6 @@
 #include "Engine/Host/WindowHost.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,8 +22,6 @@ int GameApp::Run(const CommandLine& options) {
     std::unique_ptr<GameSession> session = GameSession::Start(options, exitCode);
     if (!session)
         return exitCode;
-    if (options.headless)
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0); // nothing is heard in a headless run
     std::string screenshotError;
     try {
         if (!options.headless || !options.screenshot.empty()) {
