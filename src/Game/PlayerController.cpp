@@ -61,7 +61,7 @@ void PlayerController::FingerDown() {
     m_LastPose.reset();
     if (Engine::SceneObject* muzzle = shootPoint.Get())
         m_LastPose = MuzzlePose{muzzle->GetTransform().Position(), muzzle->GetTransform().Forward()};
-    m_StepTime = CLEANING_STEP_SECONDS / 2;
+    m_StepTime = CleaningStep() / 2;
     ShowAim(true);
 }
 
@@ -168,8 +168,12 @@ void PlayerController::SetCameraLocalPosition(bool isDefault) {
 
 // A press starts with half a step in hand, so frame times that jitter about the step still give one step a
 // frame; the clock's longest frame bounds the steps a stalled frame catches up.
+double PlayerController::CleaningStep() const {
+    return CLEANING_STEP_SECONDS / (flow > 0 ? flow : 1.0);
+}
+
 int PlayerController::DueCleaningSteps() {
-    const double step = CLEANING_STEP_SECONDS / (flow > 0 ? flow : 1.0);
+    const double step = CleaningStep();
     m_StepTime += GetRuntime().GetTime().DeltaTime();
     const int steps = static_cast<int>(std::floor(m_StepTime / step));
     m_StepTime -= steps * step;

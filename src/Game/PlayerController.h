@@ -6,6 +6,7 @@
 #include "Engine/Base/Signal.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/ParticleEffect.h"
 
@@ -35,8 +36,9 @@ public:
     static constexpr float HIT_VOLUME_ON_TARGET = 0.5f;
     static constexpr float IDLE_VOLUME_OFF_TARGET = 1.0f;
     static constexpr float HIT_VOLUME_OFF_TARGET = 0.0f;
-    // Game seconds per cleaning step: a level takes the same game time at any frame rate.
-    static constexpr double CLEANING_STEP_SECONDS = 1.0 / 60.0;
+    // Game seconds per cleaning step: a level takes the same game time at any frame rate. The step of the
+    // game's logic: a long frame runs as such steps, one cleaning step each.
+    static constexpr double CLEANING_STEP_SECONDS = Engine::Time::STEP_SECONDS;
 
     // Raised whenever Perfect is written, also with an unchanged value.
     static Engine::Signal<bool>& OnPerfectChange() { return s_OnPerfectChange; }
@@ -96,6 +98,8 @@ private:
     void SetWaterGunPosition();
     void SetCameraLocalPosition(bool isDefault);
     void ColorMesh();
+    // The game time of one cleaning step of the gun in hand.
+    double CleaningStep() const;
     // The cleaning steps due in this frame's game time (at 60 fps exactly one).
     int DueCleaningSteps();
     // The spray's hit with the muzzle the share `t` of the way from one pose to the other; none on a miss.
@@ -112,7 +116,7 @@ private:
     glm::vec3 m_HitPoint{0};
     glm::vec3 m_MousePos{0};
     glm::vec3 m_Direction{0, 0, 1};
-    // Game time of the finger's current press not yet turned into cleaning steps.
+    // Game time of the finger's current press not yet turned into cleaning steps (from half a step).
     double m_StepTime = CLEANING_STEP_SECONDS / 2;
     // The muzzle at the last frame of the current press, or at the press.
     std::optional<MuzzlePose> m_LastPose;

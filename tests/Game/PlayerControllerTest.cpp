@@ -399,6 +399,46 @@ TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixt
     EXPECT_LT(Cleaner::Clean(), 0.9f * at60);
 }
 
+// A gun of six times the flow runs six cleaning steps in a frame at 60: they spray along the muzzle's way
+// from the last frame, the same swath as one step a frame at 360 frames a second, where a stroke of a sixth
+// of a second would clean a dotted line at the frames' own hit points.
+TEST_F(PlayerControllerTest, AFrameOfSeveralCleaningStepsSpraysAlongTheMuzzlesWay) {
+    constexpr float HALF_WIDTH = 3;
+    std::vector<glm::vec3> strip;
+    for (int x = -60; x <= 60; ++x)
+        for (int y = -5; y <= 5; ++y)
+            strip.emplace_back(0.05f * static_cast<float>(x), 0.05f * static_cast<float>(y), -1);
+    Load(strip, glm::vec3(2 * HALF_WIDTH + 2, 2, 2), 0.2f);
+    scene.player->flow = 6;
+    auto aimAt = [](double t) { return glm::vec3(HALF_WIDTH * static_cast<float>(2 * t - 1), 0, -1); };
+    // The finger goes down with the muzzle at the strip's start; before each frame the muzzle turns to
+    // where the stroke is at the frame's end.
+    auto stroke = [&](int fps, int frames) {
+        scene.manager->Reload();
+        world.Host().SetFrameSeconds(1.0 / fps);
+        world.Step(1);
+        scene.shootPoint->GetTransform().LookAt(aimAt(0));
+        scene.player->FingerDown();
+        for (int frame = 1; frame <= frames; ++frame) {
+            scene.shootPoint->GetTransform().LookAt(aimAt(static_cast<double>(frame) / frames));
+            world.Step(1);
+        }
+        scene.player->FingerUp();
+        return Cleaner::Clean();
+    };
+    const float oneAFrame = stroke(360, 60);
+    const float sixAFrame = stroke(60, 10);
+    ASSERT_GT(oneAFrame, 0.2f);
+    EXPECT_NEAR(sixAFrame, oneAFrame, 0.02f * oneAFrame);
+
+    scene.manager->Reload();
+    world.Step(1);
+    for (int frame = 1; frame <= 10; ++frame)
+        for (int step = 0; step < 6; ++step)
+            scene.cleaner->ColorVertecis(aimAt(frame / 10.0));
+    EXPECT_LT(Cleaner::Clean(), 0.9f * oneAFrame);
+}
+
 TEST_F(PlayerControllerTest, AStepThatWinsTheLevelIsTheFrameLastOne) {
     // One step wins: nine of the ten vertices sit at the hit point.
     std::vector<glm::vec3> points(9, glm::vec3(0, 0, -1));
