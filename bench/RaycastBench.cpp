@@ -113,6 +113,11 @@ void BM_BuildBvh100kTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBvh100kTriangles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The i-th point of a walk over the sheet (x, z), for casts straight down that each take another branch.
+glm::vec2 Wandering(int i) {
+    return {static_cast<float>(i % 97) / 97.0f * 9.0f - 4.5f, static_cast<float>(i % 89) / 89.0f * 9.0f - 4.5f};
+}
+
 void BM_Raycast100kTriangles(benchmark::State& state) {
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("spotless-raycast-bench-" + std::to_string(::getpid()));
@@ -131,12 +136,8 @@ void BM_Raycast100kTriangles(benchmark::State& state) {
         int hits = 0;
         int i = 0;
         for (auto _ : state) {
-            // Straight down at a point that wanders over the sheet, so the cast walks a different branch each
-            // time.
-            const float x = static_cast<float>(i % 97) / 97.0f * 9.0f - 4.5f;
-            const float z = static_cast<float>(i % 89) / 89.0f * 9.0f - 4.5f;
-            ++i;
-            auto hit = world.Raycast(glm::vec3(x, 5, z), glm::vec3(0, -1, 0), 100);
+            const glm::vec2 at = Wandering(i++);
+            auto hit = world.Raycast(glm::vec3(at.x, 5, at.y), glm::vec3(0, -1, 0), 100);
             hits += hit.has_value() ? 1 : 0;
             benchmark::DoNotOptimize(hit);
         }
@@ -168,10 +169,8 @@ void BM_Raycast100kTrianglesBullet(benchmark::State& state) {
     int hits = 0;
     int i = 0;
     for (auto _ : state) {
-        const float x = static_cast<float>(i % 97) / 97.0f * 9.0f - 4.5f;
-        const float z = static_cast<float>(i % 89) / 89.0f * 9.0f - 4.5f;
-        ++i;
-        const btVector3 from(x, 5, z), to(x, 5 - 100, z);
+        const glm::vec2 at = Wandering(i++);
+        const btVector3 from(at.x, 5, at.y), to(at.x, 5 - 100, at.y);
         Nearest nearest(from, to);
         world.rayTest(from, to, nearest);
         hits += nearest.hasHit() ? 1 : 0;
