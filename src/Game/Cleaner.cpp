@@ -76,36 +76,18 @@ void Cleaner::ColorVertecis(const glm::vec3& position) {
 bool Cleaner::CleanAround(const glm::mat4& toWorld, const glm::vec3& position) {
     const CleaningKernel::Spray spray{toWorld, position, cleaningRadius};
     const size_t blocks = m_Tree->BlockCount();
-    size_t found = m_Tree->Query(toWorld, position, cleaningRadius, m_Blocks.data());
+    const size_t found = m_Tree->Query(toWorld, position, cleaningRadius, m_Blocks.data());
     // A spray over most of the object: a straight pass over every block beats following the list.
     const bool dense = found * 100 > blocks * DENSE_SHARE_PERCENT;
-    if (dense)
-        found = blocks;
 
     CleaningKernel::Outcome outcome;
-    CleaningKernel::Blocks(spray, *m_Tree, std::span<const uint32_t>(m_Blocks.data(), dense ? 0 : found),
-                           dense, m_Mesh->WritableColors().data(), outcome, m_Touched.data());
-    // Consecutive touched blocks make one run of colours to upload.
-    CleaningKernel::Touched run;
-    size_t runLastBlock = 0;
-    auto flush = [this, &run] {
-        if (!run.Empty())
-            m_Mesh->MarkColorsChanged(static_cast<uint32_t>(run.first), static_cast<uint32_t>(run.end));
-    };
-    for (size_t k = 0; k < found; ++k) {
-        const CleaningKernel::Touched& touched = m_Touched[k];
-        if (touched.Empty())
-            continue;
-        const size_t block = dense ? k : m_Blocks[k];
-        if (!run.Empty() && block == runLastBlock + 1) {
-            run.end = touched.end;
-        } else {
-            flush();
-            run = touched;
-        }
-        runLastBlock = block;
-    }
-    flush();
+    const size_t runs =
+        CleaningKernel::Blocks(spray, *m_Tree, std::span<const uint32_t>(m_Blocks.data(), dense ? 0 : found),
+                               dense, m_Mesh->WritableColors().data(), outcome, m_Touched.data());
+    // Only the runs the step touched go to the GPU.
+    for (size_t k = 0; k < runs; ++k)
+        m_Mesh->MarkColorsChanged(static_cast<uint32_t>(m_Touched[k].first),
+                                  static_cast<uint32_t>(m_Touched[k].end));
     m_CleanCount = static_cast<size_t>(static_cast<ptrdiff_t>(m_CleanCount) + outcome.cleanChange);
     return outcome.mud;
 }

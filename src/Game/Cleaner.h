@@ -83,7 +83,7 @@ private:
     Engine::Handle<Engine::SceneObject> m_MeshObject;
     std::shared_ptr<const Engine::PointBlockTree> m_Tree; // over the mesh's positions
     std::vector<uint32_t> m_Blocks;                       // the tree's answer, sized once per level
-    std::vector<CleaningKernel::Touched> m_Touched;       // what each of those blocks had hit
+    std::vector<CleaningKernel::Touched> m_Touched;       // the runs of vertices the step touched
     size_t m_CleanCount = 0;
     std::vector<Engine::Subscription> m_Subscriptions; // to the game's signals, held while enabled
 };

@@ -50,13 +50,25 @@ uint32_t OneByOne(const Spray& s, const float* x, const float* y, const float* z
     return hits;
 }
 
-// The run of a block's hit vertices, from its hit mask; `base` is the block's first vertex.
-CleaningKernel::Touched TouchedOf(size_t base, uint32_t hits) {
-    if (hits == 0)
-        return {};
-    return {base + static_cast<size_t>(std::countr_zero(hits)),
-            base + BLOCK - static_cast<size_t>(std::countl_zero(hits))};
-}
+// The runs of touched vertices, as the blocks come in increasing order: a block with a hit extends the last
+// run when it follows the last touched block, and starts a new one otherwise.
+struct Runs {
+    CleaningKernel::Touched* out;
+    size_t count = 0;
+    size_t next = 0; // the first vertex of the block after the last touched one
+
+    // A block's hit mask; `base` is its first vertex.
+    void Add(size_t base, uint32_t hits) {
+        if (hits == 0)
+            return;
+        const size_t end = base + BLOCK - static_cast<size_t>(std::countl_zero(hits));
+        if (count > 0 && base == next)
+            out[count - 1].end = end;
+        else
+            out[count++] = {base + static_cast<size_t>(std::countr_zero(hits)), end};
+        next = base + BLOCK;
+    }
+};
 
 // The wide paths ask for the positions and colours of the block this many blocks ahead in a run (and of the
 // next run's first block) while they work on one: the tree's answer jumps about the mesh, and the
@@ -74,11 +86,11 @@ inline void Prefetch(const float* x, const float* y, const float* z, const glm::
 }
 
 // Each path takes a run of consecutive whole blocks: `x`, `y`, `z` and `colors` point at the first one's,
-// whose first vertex is `base`; touched[b] gets the run's block b.
+// whose first vertex is `base`; each block's hits go to `runs`.
 void OneByOneRun(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors,
-                 size_t base, size_t blocks, CleaningKernel::Touched* touched, Outcome& outcome) {
+                 size_t base, size_t blocks, Runs& runs, Outcome& outcome) {
     for (size_t b = 0, v = 0; b < blocks; ++b, v += BLOCK)
-        touched[b] = TouchedOf(base + v, OneByOne(s, x + v, y + v, z + v, BLOCK, colors + v, outcome));
+        runs.Add(base + v, OneByOne(s, x + v, y + v, z + v, BLOCK, colors + v, outcome));
 }
 
 #if defined(__SSE2__)
@@ -119,7 +131,7 @@ struct FourLaneBlend {
 };
 
 void FourLanes(const Spray& s, const float* x, const float* y, const float* z, glm::vec4* colors, size_t base,
-               size_t blocks, CleaningKernel::Touched* touched, Outcome& outcome) {
+               size_t blocks, Runs& runs, Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m128 radius = _mm_set1_ps(s.radius), one = _mm_set1_ps(1.0f);
     FourLaneBlend blend;
@@ -154,7 +166,7 @@ void FourLanes(const Spray& s, const float* x, const float* y, const float* z, g
             blend.Vertex<2>(t, inside, colors + v);
             blend.Vertex<3>(t, inside, colors + v);
         }
-        touched[b] = TouchedOf(base + b * BLOCK, hits);
+        runs.Add(base + b * BLOCK, hits);
     }
     blend.Into(outcome);
 }
@@ -165,7 +177,7 @@ void FourLanes(const Spray& s, const float* x, const float* y, const float* z, g
 // function's target.
 __attribute__((target("avx2"))) void EightLanes(const Spray& s, const float* x, const float* y,
                                                 const float* z, glm::vec4* colors, size_t base, size_t blocks,
-                                                CleaningKernel::Touched* touched, Outcome& outcome) {
+                                                Runs& runs, Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m256 radius = _mm256_set1_ps(s.radius), one = _mm256_set1_ps(1.0f);
     const __m256 clean = _mm256_setr_ps(0, 1, 0, 1, 0, 1, 0, 1);
@@ -223,7 +235,7 @@ __attribute__((target("avx2"))) void EightLanes(const Spray& s, const float* x, 
                 mud = _mm256_or_ps(mud, _mm256_and_ps(before, hit));
             }
         }
-        touched[block] = TouchedOf(base + block * BLOCK, hits);
+        runs.Add(base + block * BLOCK, hits);
     }
     alignas(32) int32_t changes[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(changes), change);
@@ -261,8 +273,7 @@ constexpr uint16_t QUADRUPLE[16] = {Quadruple(0),  Quadruple(1),  Quadruple(2), 
 #endif
 __attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float* x, const float* y,
                                                      const float* z, glm::vec4* colors, size_t base,
-                                                     size_t blocks, CleaningKernel::Touched* touched,
-                                                     Outcome& outcome) {
+                                                     size_t blocks, Runs& runs, Outcome& outcome) {
     const glm::mat4& m = s.toWorld;
     const __m512 radius = _mm512_set1_ps(s.radius), one = _mm512_set1_ps(1.0f);
     const __m512 clean = _mm512_setr_ps(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
@@ -370,7 +381,7 @@ __attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float
                 above0 = static_cast<__mmask16>(above0 | before);
             }
         }
-        touched[block] = TouchedOf(base + block * BLOCK, hits);
+        runs.Add(base + block * BLOCK, hits);
     }
     outcome.cleanChange += _mm512_mask_reduce_add_epi32(GREEN, _mm512_sub_epi32(became, were)) +
                            _mm512_reduce_add_epi32(_mm512_sub_epi32(becameClean, wereClean));
@@ -381,21 +392,22 @@ __attribute__((target("avx512f"))) void SixteenLanes(const Spray& s, const float
 #endif
 
 using PathFunction = void (*)(const Spray&, const float*, const float*, const float*, glm::vec4*, size_t,
-                              size_t, CleaningKernel::Touched*, Outcome&);
+                              size_t, Runs&, Outcome&);
 
 // The blocks through one path, a run of consecutive ones at a time; a last block shorter than the rest goes
 // one vertex at a time (the wide paths read and write whole blocks' colours).
 template <PathFunction FUNCTION>
 void RunBlocks(const Spray& spray, const Engine::PointBlockTree& tree, std::span<const uint32_t> blocks,
-               bool all, glm::vec4* colors, Outcome& outcome, CleaningKernel::Touched* touched) {
+               bool all, glm::vec4* colors, Outcome& outcome, Runs& runs) {
     const size_t count = all ? tree.BlockCount() : blocks.size();
     const size_t whole = tree.PointCount() / BLOCK;
     for (size_t k = 0; k < count;) {
         const size_t first = all ? k : blocks[k];
         const size_t base = first * BLOCK;
         if (first >= whole) {
-            touched[k++] = TouchedOf(base, OneByOne(spray, tree.X(first), tree.Y(first), tree.Z(first),
-                                                    tree.BlockSize(first), colors + base, outcome));
+            runs.Add(base, OneByOne(spray, tree.X(first), tree.Y(first), tree.Z(first), tree.BlockSize(first),
+                                    colors + base, outcome));
+            ++k;
             continue;
         }
         size_t run = 1;
@@ -406,14 +418,13 @@ void RunBlocks(const Spray& spray, const Engine::PointBlockTree& tree, std::span
             if (next < whole)
                 Prefetch(tree.X(next), tree.Y(next), tree.Z(next), colors + next * BLOCK);
         }
-        FUNCTION(spray, tree.X(first), tree.Y(first), tree.Z(first), colors + base, base, run, touched + k,
-                 outcome);
+        FUNCTION(spray, tree.X(first), tree.Y(first), tree.Z(first), colors + base, base, run, runs, outcome);
         k += run;
     }
 }
 
 using RunFunction = void (*)(const Spray&, const Engine::PointBlockTree&, std::span<const uint32_t>, bool,
-                             glm::vec4*, Outcome&, CleaningKernel::Touched*);
+                             glm::vec4*, Outcome&, Runs&);
 
 RunFunction RunnerOf(Path path) {
     switch (path) {
@@ -504,8 +515,10 @@ void CleaningKernel::UseFastest() {
     Use(Fastest());
 }
 
-void CleaningKernel::Blocks(const Spray& spray, const Engine::PointBlockTree& tree,
-                            std::span<const uint32_t> blocks, bool all, glm::vec4* colors, Outcome& outcome,
-                            Touched* touched) {
-    Chosen().run(spray, tree, blocks, all, colors, outcome, touched);
+size_t CleaningKernel::Blocks(const Spray& spray, const Engine::PointBlockTree& tree,
+                              std::span<const uint32_t> blocks, bool all, glm::vec4* colors, Outcome& outcome,
+                              Touched* touched) {
+    Runs runs{touched};
+    Chosen().run(spray, tree, blocks, all, colors, outcome, runs);
+    return runs.count;
 }

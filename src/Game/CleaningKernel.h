@@ -31,11 +31,11 @@ public:
         bool mud = false;          // a hit vertex was redder than Cleaner::MUD_RED before the blend
         ptrdiff_t cleanChange = 0; // vertices that became clean less those that stopped being clean
     };
-    // The hit vertices of a block, as the half-open run of their indices; empty when none was hit.
+    // A half-open run of vertex indices: from the first hit vertex of a touched block to the last hit vertex
+    // of the last of the touched blocks that follow it one after another.
     struct Touched {
         size_t first = 0;
         size_t end = 0;
-        bool Empty() const { return end == first; }
     };
 
     // The ways through a block, slowest first.
@@ -51,10 +51,11 @@ public:
     static void UseFastest();
 
     // Blends the vertices within the radius in each of `blocks` (every block in order when `blocks` is
-    // empty and `all` is set) into `colors`, the whole colour array; touched[k] gets the k-th block's run.
-    static void Blocks(const Spray& spray, const Engine::PointBlockTree& tree,
-                       std::span<const uint32_t> blocks, bool all, glm::vec4* colors, Outcome& outcome,
-                       Touched* touched);
+    // empty and `all` is set) into `colors`, the whole colour array. Writes the runs of touched vertices to
+    // `touched` (room for one a block), in increasing order, and returns how many.
+    static size_t Blocks(const Spray& spray, const Engine::PointBlockTree& tree,
+                         std::span<const uint32_t> blocks, bool all, glm::vec4* colors, Outcome& outcome,
+                         Touched* touched);
 
     // A blended channel below the smallest normal float becomes 0: repeated hits would otherwise drive red
     // through subnormal values, each operation on them many times slower. The plain loop does the same.

@@ -52,8 +52,8 @@ protected:
     Engine::Transform& Pose() { return scene.manager->TargetObject()->GetTransform(); }
     glm::mat4 ToWorld() { return Pose().LocalToWorldMatrix(); }
 
-    // One step on both sides, then everything the step leaves behind compared. Returns whether the
-    // reference changed any colour.
+    // One step on both sides, then everything the step leaves behind compared, and every colour it changed
+    // marked for upload. Returns whether the reference changed any colour.
     bool StepBoth(const glm::vec3& hit) {
         const std::vector<glm::vec4> before = colors;
         const Reference::StepResult expected =
@@ -61,7 +61,17 @@ protected:
         expectedGameOvers += expected.clean >= Cleaner::WIN_FRACTION ? 1 : 0;
         mud->Stop(true);
         reported.clear();
+        scene.cleaner->GetMesh()->TakeColorUpload();
         scene.cleaner->ColorVertecis(hit);
+
+        const Engine::IndexRanges upload = scene.cleaner->GetMesh()->TakeColorUpload();
+        long unmarked = -1; // the first vertex the step changed that is not marked for upload
+        for (size_t i = 0; i < colors.size() && unmarked < 0; ++i)
+            if (std::memcmp(&before[i], &colors[i], sizeof(glm::vec4)) != 0 &&
+                std::none_of(upload.begin(), upload.end(),
+                             [i](const Engine::IndexRange& r) { return r.first <= i && i < r.End(); }))
+                unmarked = static_cast<long>(i);
+        EXPECT_EQ(unmarked, -1);
 
         EXPECT_EQ(FirstDifference(scene.cleaner->Colors(), colors), -1);
         EXPECT_EQ(FirstDifference(ObjectMesh().Colors(), colors), -1);
