@@ -14,7 +14,10 @@ LIB=$OUT/lib
 # emcc's JavaScript tools find their node modules (acorn) only through this on Debian.
 export NODE_PATH=/usr/share/nodejs
 
-# Size and speed, no debug info, no threads anywhere.
+# Size and speed, no debug info, no threads anywhere. The libraries whose code the first frame does not run
+# (the model readers, which run behind play; image decoding and writing; text formatting; the store's SQL)
+# are built -Os instead: this emscripten's -Os also turns off inlining (it passes -fno-inline-functions),
+# smaller code but several times slower in loops, so the code start-up waits for keeps -O2.
 CFLAGS_WEB="-O2 -DNDEBUG -g0"
 CXXFLAGS_WEB="$CFLAGS_WEB -std=c++20"
 
@@ -221,14 +224,23 @@ recipe_bullet() {
 
 # The amalgamation is made with the host's compiler and tclsh through SQLite's generic makefile (no
 # configure step), then compiled without threads and for size (-Os: a third smaller and three times
-# faster to compile than -O2; the game's store is small).
+# faster to compile than -O2; the game's store is small). The store is one table of keys read and written
+# with plain statements, upserts, PRAGMA journal_mode=delete, synchronous, integrity_check and table_info:
+# the features it never uses are left out (half the library), the parser and keyword table made without
+# them too (the makefile's OPTS), as SQLite's own build does. (ATTACH and VACUUM stay: leaving them out of
+# this version leaves references to their helpers.)
 recipe_sqlite3() {
-  local src=$1 build=$OUT/obj/sqlite3-amalgamation
+  local src=$1 build=$OUT/obj/sqlite3-amalgamation options
+  local omit=(LOAD_EXTENSION WAL SHARED_CACHE DEPRECATED PROGRESS_CALLBACK AUTHORIZATION COMPLETE DECLTYPE GET_TABLE
+    TCL_VARIABLE TRACE UTF16 JSON WINDOWFUNC VIRTUALTABLE TRIGGER FOREIGN_KEY ALTERTABLE ANALYZE REINDEX VIEW CTE
+    AUTOVACUUM INCRBLOB EXPLAIN INTROSPECTION_PRAGMAS SCHEMA_VERSION_PRAGMAS COMPILEOPTION_DIAGS DATETIME_FUNCS
+    AUTOINCREMENT DESERIALIZE FLAG_PRAGMAS GENERATED_COLUMNS BLOB_LITERAL)
+  options="$(printf -- '-DSQLITE_OMIT_%s ' "${omit[@]}")-DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_MAX_EXPR_DEPTH=0"
   rm -rf "$build"
   mkdir -p "$build"
   make -C "$build" -f "$src/Makefile.linux-gcc" TOP="$src" BCC=gcc TCC=gcc NAWK=awk TCLSH_CMD=tclsh \
-    sqlite3.c >"$build/make.log" 2>&1 || { tail -40 "$build/make.log" >&2; return 1; }
-  compile_archive libsqlite3.a "-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION" "$build/sqlite3.c"
+    OPTS="$options" sqlite3.c >"$build/make.log" 2>&1 || { tail -40 "$build/make.log" >&2; return 1; }
+  compile_archive libsqlite3.a "-Os -DSQLITE_THREADSAFE=0 $options" "$build/sqlite3.c"
   cp "$build/sqlite3.h" "$INC/"
 }
 
@@ -276,7 +288,7 @@ recipe_draco() {
     draco/point_cloud -name '*.cc' ! -name '*_test.cc' ! -name 'draco_test_utils.cc' ! -name '*encode*' |
     sort | sed "s|^|$src/|")
   [ ${#sources[@]} -gt 40 ]
-  compile_archive libdraco.a "-I$features -I$src -Wno-deprecated-declarations" "${sources[@]}"
+  compile_archive libdraco.a "-Os -I$features -I$src -Wno-deprecated-declarations" "${sources[@]}"
   rm -rf "$INC/draco"
   (cd "$src" && find draco -name '*.h' -exec cp --parents {} "$INC/" \;)
   cp "$features/draco/draco_features.h" "$INC/draco/"
@@ -285,14 +297,14 @@ recipe_draco() {
 # The headers come with the compiled part, from the same source package.
 recipe_fmt() {
   local src=$1
-  compile_archive libfmt.a "-I$src/include" "$src/src/format.cc" "$src/src/os.cc"
+  compile_archive libfmt.a "-Os -I$src/include" "$src/src/format.cc" "$src/src/os.cc"
   rm -rf "$INC/fmt"
   cp -r "$src/include/fmt" "$INC/"
 }
 
 # The desktop links these implementations from Debian's shared libraries, so the game defines none.
 recipe_stb() {
-  compile_unit libstb.a "-I$INC/stb" '#define STB_IMAGE_IMPLEMENTATION
+  compile_unit libstb.a "-Os -I$INC/stb" '#define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>'
@@ -300,12 +312,12 @@ recipe_stb() {
 
 # Malformed glTF is reported as an error rather than thrown: C++ exceptions are off in these objects.
 recipe_tinygltf() {
-  compile_unit libtinygltf.a "-I$INC -I$INC/stb -DTINYGLTF_NOEXCEPTION" '#define TINYGLTF_IMPLEMENTATION
+  compile_unit libtinygltf.a "-Os -I$INC -I$INC/stb -DTINYGLTF_NOEXCEPTION" '#define TINYGLTF_IMPLEMENTATION
 #include <tiny_gltf.h>'
 }
 
 recipe_tinyobjloader() {
-  compile_unit libtinyobjloader.a "-I$INC" '#define TINYOBJLOADER_IMPLEMENTATION
+  compile_unit libtinyobjloader.a "-Os -I$INC" '#define TINYOBJLOADER_IMPLEMENTATION
 #include <tiny_obj_loader.h>'
 }
 
