@@ -350,29 +350,48 @@ TEST_F(PlayerControllerTest, FramesJitteringAboutTheStepCleanOnceEveryFrameFromT
     }
 }
 
-TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixty) {
-    // A strip of vertices on the box's near face, swept end to end in one second by a narrow spray.
-    constexpr float HALF_WIDTH = 3;
+// A strip of vertices on the box's near face, to be swept end to end by a narrow spray.
+constexpr float STRIP_HALF_WIDTH = 3;
+std::vector<glm::vec3> Strip() {
     std::vector<glm::vec3> strip;
     for (int x = -60; x <= 60; ++x)
         for (int y = -5; y <= 5; ++y)
             strip.emplace_back(0.05f * static_cast<float>(x), 0.05f * static_cast<float>(y), -1);
-    Load(strip, glm::vec3(2 * HALF_WIDTH + 2, 2, 2), 0.2f);
+    return strip;
+}
+constexpr glm::vec3 STRIP_BOX(2 * STRIP_HALF_WIDTH + 2, 2, 2);
+// The share `t` of the way along the strip.
+glm::vec3 AlongStrip(double t) {
+    return glm::vec3(STRIP_HALF_WIDTH * static_cast<float>(2 * t - 1), 0, -1);
+}
+
+// Ten frames of six steps each at the frame's own hit point: a dotted line along the strip, which the
+// strip tells apart from a swath.
+float DottedLine(GameScene& scene, Testing::TestWorld& world) {
+    scene.manager->Reload();
+    world.Step(1);
+    for (int frame = 1; frame <= 10; ++frame)
+        for (int step = 0; step < 6; ++step)
+            scene.cleaner->ColorVertecis(AlongStrip(frame / 10.0));
+    return Cleaner::Clean();
+}
+
+TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixty) {
+    Load(Strip(), STRIP_BOX, 0.2f);
     // The muzzle rides on the gun, which turns after the finger's aim as in the game; the camera stays put
     // and keeps its field of view, so the finger's straight path on the screen runs along the strip.
     scene.shootPoint->SetParent(gun);
     scene.player->cameraPosOffset = 0;
     scene.player->closeFOV = scene.player->defaultFOV;
-    auto aimAt = [](double t) { return glm::vec3(HALF_WIDTH * static_cast<float>(2 * t - 1), 0, -1); };
     Engine::Input& input = world.Runtime().GetInput();
-    auto fingerAt = [&](double t) { return glm::vec2(scene.camera->WorldToScreenPoint(aimAt(t))); };
+    auto fingerAt = [&](double t) { return glm::vec2(scene.camera->WorldToScreenPoint(AlongStrip(t))); };
     // The finger goes down over the strip's start; before each frame it is fed where the stroke is at the
     // frame's end (a slow frame's steps take it along the way there).
     auto stroke = [&](int fps) {
         scene.manager->Reload();
         world.Host().SetFrameSeconds(1.0 / fps);
         world.Step(1);
-        gun->GetTransform().LookAt(aimAt(0));
+        gun->GetTransform().LookAt(AlongStrip(0));
         input.PressPointer(fingerAt(0));
         scene.player->FingerDown();
         for (int frame = 1; frame <= fps; ++frame) {
@@ -388,39 +407,24 @@ TEST_F(PlayerControllerTest, AStrokeCleansTheSameSwathAtTenFramesASecondAsAtSixt
     const float at10 = stroke(10);
     ASSERT_GT(at60, 0.2f);
     EXPECT_NEAR(at10, at60, 0.02f * at60);
-
-    // Every step of a slow frame at the frame's own hit point (a dotted line) falls well short: the strip
-    // tells the two apart.
-    scene.manager->Reload();
-    world.Step(1);
-    for (int frame = 1; frame <= 10; ++frame)
-        for (int step = 0; step < 6; ++step)
-            scene.cleaner->ColorVertecis(aimAt(frame / 10.0));
-    EXPECT_LT(Cleaner::Clean(), 0.9f * at60);
+    EXPECT_LT(DottedLine(scene, world), 0.9f * at60);
 }
 
 // A gun of six times the flow runs six cleaning steps in a frame at 60: they spray along the muzzle's way
-// from the last frame, the same swath as one step a frame at 360 frames a second, where a stroke of a sixth
-// of a second would clean a dotted line at the frames' own hit points.
+// from the last frame, the same swath as one step a frame at 360 frames a second.
 TEST_F(PlayerControllerTest, AFrameOfSeveralCleaningStepsSpraysAlongTheMuzzlesWay) {
-    constexpr float HALF_WIDTH = 3;
-    std::vector<glm::vec3> strip;
-    for (int x = -60; x <= 60; ++x)
-        for (int y = -5; y <= 5; ++y)
-            strip.emplace_back(0.05f * static_cast<float>(x), 0.05f * static_cast<float>(y), -1);
-    Load(strip, glm::vec3(2 * HALF_WIDTH + 2, 2, 2), 0.2f);
+    Load(Strip(), STRIP_BOX, 0.2f);
     scene.player->flow = 6;
-    auto aimAt = [](double t) { return glm::vec3(HALF_WIDTH * static_cast<float>(2 * t - 1), 0, -1); };
     // The finger goes down with the muzzle at the strip's start; before each frame the muzzle turns to
     // where the stroke is at the frame's end.
     auto stroke = [&](int fps, int frames) {
         scene.manager->Reload();
         world.Host().SetFrameSeconds(1.0 / fps);
         world.Step(1);
-        scene.shootPoint->GetTransform().LookAt(aimAt(0));
+        scene.shootPoint->GetTransform().LookAt(AlongStrip(0));
         scene.player->FingerDown();
         for (int frame = 1; frame <= frames; ++frame) {
-            scene.shootPoint->GetTransform().LookAt(aimAt(static_cast<double>(frame) / frames));
+            scene.shootPoint->GetTransform().LookAt(AlongStrip(static_cast<double>(frame) / frames));
             world.Step(1);
         }
         scene.player->FingerUp();
@@ -430,13 +434,7 @@ TEST_F(PlayerControllerTest, AFrameOfSeveralCleaningStepsSpraysAlongTheMuzzlesWa
     const float sixAFrame = stroke(60, 10);
     ASSERT_GT(oneAFrame, 0.2f);
     EXPECT_NEAR(sixAFrame, oneAFrame, 0.02f * oneAFrame);
-
-    scene.manager->Reload();
-    world.Step(1);
-    for (int frame = 1; frame <= 10; ++frame)
-        for (int step = 0; step < 6; ++step)
-            scene.cleaner->ColorVertecis(aimAt(frame / 10.0));
-    EXPECT_LT(Cleaner::Clean(), 0.9f * oneAFrame);
+    EXPECT_LT(DottedLine(scene, world), 0.9f * oneAFrame);
 }
 
 TEST_F(PlayerControllerTest, AStepThatWinsTheLevelIsTheFrameLastOne) {
