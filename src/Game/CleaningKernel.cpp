@@ -96,7 +96,9 @@ void OneByOneRun(const Spray& s, const float* x, const float* y, const float* z,
 #if defined(__SSE2__)
 // Four vertices' colours blended, each with its lane of `t`; a lane outside the radius keeps its colour.
 // `change` gains, in its green lane, one for each vertex that became clean (less those that stopped);
-// `mud` gets a set red lane when a hit vertex was muddy.
+// `mud` gets a set red lane when a hit vertex was muddy. Where the four have blue exactly 0 and alpha exactly
+// 1, RedGreen blends only their red and green, a vertex to a lane (see SixteenLanes): `changes` and `muddy`
+// count those, in every lane.
 struct FourLaneBlend {
     __m128 clean = _mm_setr_ps(Cleaner::CLEAN_COLOR.r, Cleaner::CLEAN_COLOR.g, Cleaner::CLEAN_COLOR.b,
                                Cleaner::CLEAN_COLOR.a);
@@ -107,6 +109,41 @@ struct FourLaneBlend {
     __m128 smallest = _mm_set1_ps(std::numeric_limits<float>::min());
     __m128i change = _mm_setzero_si128();
     __m128 mud = _mm_setzero_ps();
+    __m128i changes = _mm_setzero_si128();
+    __m128 muddy = _mm_setzero_ps();
+
+    // Whether the four vertices had blue 0 and alpha 1 (bit for bit), and so were blended here.
+    bool RedGreen(__m128 t, __m128 inside, glm::vec4* colors) {
+        float* p = &colors[0].r;
+        const __m128 c0 = _mm_loadu_ps(p), c1 = _mm_loadu_ps(p + 4), c2 = _mm_loadu_ps(p + 8),
+                     c3 = _mm_loadu_ps(p + 12);
+        const __m128 low01 = _mm_unpacklo_ps(c0, c1), low23 = _mm_unpacklo_ps(c2, c3); // r r g g
+        const __m128i blueAlpha = _mm_castps_si128(_mm_setr_ps(0, 0, 1, 1));
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(_mm_unpackhi_ps(c0, c1)), blueAlpha),
+                          _mm_cmpeq_epi32(_mm_castps_si128(_mm_unpackhi_ps(c2, c3)), blueAlpha));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+        const __m128 red = _mm_movelh_ps(low01, low23), green = _mm_movehl_ps(low23, low01);
+        __m128 nr = _mm_add_ps(red, _mm_mul_ps(_mm_sub_ps(_mm_setzero_ps(), red), t));
+        __m128 ng = _mm_add_ps(green, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), green), t));
+        nr = _mm_andnot_ps(_mm_cmplt_ps(_mm_and_ps(nr, magnitude), smallest), nr);
+        ng = _mm_andnot_ps(_mm_cmplt_ps(_mm_and_ps(ng, magnitude), smallest), ng);
+        nr = _mm_or_ps(_mm_and_ps(inside, nr), _mm_andnot_ps(inside, red));
+        ng = _mm_or_ps(_mm_and_ps(inside, ng), _mm_andnot_ps(inside, green));
+        const __m128 cleanGreen = _mm_set1_ps(Cleaner::CLEAN_GREEN);
+        changes = _mm_add_epi32(changes, _mm_sub_epi32(_mm_castps_si128(_mm_cmpgt_ps(green, cleanGreen)),
+                                                       _mm_castps_si128(_mm_cmpgt_ps(ng, cleanGreen))));
+        muddy = _mm_or_ps(muddy, _mm_and_ps(inside, _mm_cmpgt_ps(red, _mm_set1_ps(Cleaner::MUD_RED))));
+        // Back to four colours, blue and alpha as they were.
+        const __m128 zeroOne = _mm_setr_ps(0, 1, 0, 1);
+        const __m128 rg01 = _mm_unpacklo_ps(nr, ng), rg23 = _mm_unpackhi_ps(nr, ng); // r g r g
+        _mm_storeu_ps(p, _mm_movelh_ps(rg01, zeroOne));
+        _mm_storeu_ps(p + 4, _mm_movehl_ps(zeroOne, rg01));
+        _mm_storeu_ps(p + 8, _mm_movelh_ps(rg23, zeroOne));
+        _mm_storeu_ps(p + 12, _mm_movehl_ps(zeroOne, rg23));
+        return true;
+    }
 
     template <int LANE> void Vertex(__m128 t, __m128 inside, glm::vec4* colors) {
         const __m128 tl = _mm_shuffle_ps(t, t, _MM_SHUFFLE(LANE, LANE, LANE, LANE));
@@ -124,8 +161,11 @@ struct FourLaneBlend {
         mud = _mm_or_ps(mud, _mm_and_ps(before, hit));
     }
     void Into(Outcome& outcome) const {
-        outcome.cleanChange += _mm_cvtsi128_si32(_mm_shuffle_epi32(change, _MM_SHUFFLE(1, 1, 1, 1)));
-        if ((_mm_movemask_ps(mud) & 1) != 0)
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), changes);
+        outcome.cleanChange += _mm_cvtsi128_si32(_mm_shuffle_epi32(change, _MM_SHUFFLE(1, 1, 1, 1))) +
+                               lanes[0] + lanes[1] + lanes[2] + lanes[3];
+        if ((_mm_movemask_ps(mud) & 1) != 0 || _mm_movemask_ps(muddy) != 0)
             outcome.mud = true;
     }
 };
@@ -161,6 +201,8 @@ void FourLanes(const Spray& s, const float* x, const float* y, const float* z, g
                 continue;
             hits |= bits << lane0;
             const __m128 t = _mm_sub_ps(one, _mm_div_ps(dist, radius));
+            if (blend.RedGreen(t, inside, colors + v))
+                continue;
             blend.Vertex<0>(t, inside, colors + v);
             blend.Vertex<1>(t, inside, colors + v);
             blend.Vertex<2>(t, inside, colors + v);
