@@ -120,8 +120,10 @@ PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, float ra
 
     // A node is visited unless its world box is surely farther than the limit (NaN visits it; so does a
     // block without a finite point, whose box is empty, harmlessly). All the siblings at once, lane by lane
-    // (the compiler makes it vector code): inReach[j] is 1 when sibling j may reach, for the first `count`.
-    auto mayReach = [&](const Siblings& s, size_t count, uint32_t* inReach) {
+    // (the compiler makes it vector code, into an array of its own that nothing else may point at): the
+    // squares of the siblings' distances, at most limit2 where one may reach.
+    auto distances = [&](const Siblings& s) {
+        std::array<float, FANOUT> squared;
         for (size_t j = 0; j < FANOUT; ++j) {
             const float cx =
                 linear[0][0] * s.cx[j] + linear[1][0] * s.cy[j] + linear[2][0] * s.cz[j] + shift.x;
@@ -137,19 +139,16 @@ PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, float ra
             gx = gx < 0 ? 0 : gx; // not max(): NaN stays NaN
             gy = gy < 0 ? 0 : gy;
             gz = gz < 0 ? 0 : gz;
-            inReach[j] = !(gx * gx + gy * gy + gz * gz > limit2);
+            squared[j] = gx * gx + gy * gy + gz * gz;
         }
-        for (size_t j = count; j < FANOUT; ++j)
-            inReach[j] = 0;
+        return squared;
     };
 
     // Depth first from the root, a node's reaching children pushed last to first, so that blocks come out
     // in increasing order. Both are written without a branch per child: each child is written where the
     // next one would go, and the end moves on only past those that reach.
     const uint32_t rootLevel = static_cast<uint32_t>(m_Levels.size() - 1);
-    uint32_t inReach[FANOUT];
-    mayReach(m_Levels[rootLevel][0], 1, inReach);
-    if (inReach[0] == 0)
+    if (distances(m_Levels[rootLevel][0])[0] > limit2)
         return 0;
     if (rootLevel == 0) {
         blocks[0] = 0;
@@ -168,18 +167,18 @@ PointBlockTree::Query(const glm::mat4& toWorld, const glm::vec3& point, float ra
         const uint32_t below = entry.level - 1;
         const size_t first = static_cast<size_t>(entry.index) * FANOUT;
         const size_t count = std::min(FANOUT, m_LevelSizes[below] - first);
-        mayReach(m_Levels[below][entry.index], count, inReach);
+        const std::array<float, FANOUT> squared = distances(m_Levels[below][entry.index]);
         if (below == 0) {
             // Never past the blocks' room: found <= first + j < BlockCount().
             for (size_t j = 0; j < count; ++j) {
                 blocks[found] = static_cast<uint32_t>(first + j);
-                found += inReach[j];
+                found += !(squared[j] > limit2);
             }
             continue;
         }
-        for (size_t j = FANOUT; j-- > 0;) {
+        for (size_t j = count; j-- > 0;) {
             stack[top] = {below, static_cast<uint32_t>(first + j)};
-            top += inReach[j];
+            top += !(squared[j] > limit2);
         }
     }
     return found;
