@@ -74,8 +74,7 @@ GuiSystem::GuiSystem(std::string fontFile) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    m_FontTexture = std::make_shared<Texture2D>(width, height);
-    m_FontTexture->SetPixels(std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(width) * height * 4));
+    m_FontTexture = std::make_shared<Texture2D>(width, height, pixels);
     m_FontTexture->SetWrap(TextureWrap::Clamp);
     io.Fonts->SetTexID(m_FontTexture.get());
     io.Fonts->ClearTexData();

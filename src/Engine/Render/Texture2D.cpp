@@ -39,6 +39,10 @@ Texture2D::Texture2D(int width, int height, glm::vec4 fill)
         std::memcpy(&m_Pixels[i], texel, sizeof texel);
 }
 
+Texture2D::Texture2D(int width, int height, const uint8_t* rgba)
+    : m_Width(std::max(1, width)), m_Height(std::max(1, height)),
+      m_Pixels(rgba, rgba + static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4) {}
+
 Texture2D::~Texture2D() {
     ReleaseGpu();
 }

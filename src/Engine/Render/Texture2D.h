@@ -15,6 +15,8 @@ class Texture2D {
 public:
     // Rows run top-down: texture coordinate (0, 0) is the top-left pixel.
     Texture2D(int width, int height, glm::vec4 fill = glm::vec4(1.0f));
+    // A copy of width × height RGBA pixels (4 bytes each, rows top-down).
+    Texture2D(int width, int height, const uint8_t* rgba);
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
