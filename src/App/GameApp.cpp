@@ -90,7 +90,8 @@ int GameApp::Main(int argc, char** argv) {
         "--compact-level-lines", options.compactLevelLines,
         "The built-in player's short line form: 'level 1: Rubber Duck, 19.5 s, 3 stars, perfect none, ...'");
     cli.add_option("--clean-trace", options.cleanTrace,
-                   "Every N frames of play, print 'frame F: clean 0.1234567' (to compare runs and builds)")
+                   "Every N frames of play, print 'frame F: clean 0.1234567' (to compare runs and builds; F "
+                   "counts steps of 1/60 s, one a frame at 60 frames a second)")
         ->check(WholeNumber(1, INT_MAX, "a whole number of frames, 1 or more"));
     cli.add_option("--level", options.startLevel, "Start at this level (it becomes the stored level)")
         ->check(WholeNumber(1, INT_MAX, "a whole level number, 1 or more"));

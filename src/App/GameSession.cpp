@@ -304,10 +304,16 @@ bool GameSession::Frame() {
         StopRunning();
         return false;
     }
-    if (inGame) {
+    if (inGame)
         runtime.SetStartupChecks(false);
-        if (m_Options.cleanTrace > 0 && ++m_GameFrames % m_Options.cleanTrace == 0)
-            std::printf("frame %d: clean %.7f\n", m_GameFrames, static_cast<double>(Cleaner::Clean()));
+    // Counted in steps since the game scene came in, so that a run at a lower frame rate prints the lines of
+    // the steps it shares with the run at 60.
+    if (m_Options.cleanTrace > 0 && runtime.ActiveScene() &&
+        runtime.ActiveScene()->BuildIndex() == GameScene::GAME_BUILD_INDEX) {
+        const int played = runtime.GetTime().FrameCount() - runtime.ActiveSceneSince();
+        if (played / m_Options.cleanTrace > m_TracedSteps / m_Options.cleanTrace)
+            std::printf("frame %d: clean %.7f\n", played, static_cast<double>(Cleaner::Clean()));
+        m_TracedSteps = played;
     }
     return true;
 }

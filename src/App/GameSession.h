@@ -79,7 +79,7 @@ private:
     bool m_Finishing = false;
     bool m_PanelOpen = false;
     int m_PanelFrames = 0; // frames the developer panel has been open
-    int m_GameFrames = 0;  // frames run with the game scene up
+    int m_TracedSteps = 0; // steps of play when the clean trace last looked
     bool m_Over = false;
     std::string m_SaveFailure; // why the store could not be saved at the end, if it could not
     // From one frame's start to the next's (--frame-stats).

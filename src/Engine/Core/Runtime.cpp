@@ -374,6 +374,7 @@ void Runtime::BuildScene(int buildIndex, std::any& prepared) {
     }
     const SceneDefinition& definition = m_Definitions.at(buildIndex);
     m_Active = std::make_unique<Scene>(*this, definition.name, buildIndex);
+    m_ActiveSince = m_Time.FrameCount();
     TreeChanged();
     {
         WakeBatch batch(*this);

@@ -81,6 +81,8 @@ public:
     // Loads a scene now, outside the frame loop (start-up and tests).
     void LoadSceneNow(int buildIndex);
     Scene* ActiveScene() const { return m_Active.get(); }
+    // The step (Time::FrameCount) at whose end the active scene came in.
+    int ActiveSceneSince() const { return m_ActiveSince; }
     // Holds the objects kept across scene loads.
     Scene& PersistentScene() { return *m_Persistent; }
     void KeepAcrossLoads(SceneObject& object);
@@ -240,6 +242,7 @@ private:
     std::vector<std::shared_ptr<IRuntimeSystem>> m_Systems;
     std::vector<std::function<void()>> m_QuitHooks;
     double m_FixedAccumulator = 0;
+    int m_ActiveSince = 0;
     double m_StepCarry = 0;    // clock time counted but not run as steps yet (negative: run ahead)
     double m_StepRealtime = 0; // the real time of the last step
     std::function<void()> m_BetweenSteps;
