@@ -233,6 +233,15 @@ __attribute__((target("avx2"))) void EightLanes(const Spray& s, const float* x, 
         pair[p] = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
     __m256i change = _mm256_setzero_si256();
     __m256 mud = _mm256_setzero_ps();
+    // Where the eight have blue exactly 0 and alpha exactly 1, only red and green are blended (see
+    // SixteenLanes), a vertex to a lane in the order 0, 2, 4, 6, 1, 3, 5, 7 that unpacking two vertices to a
+    // register gives; `redGreenChange` and `redGreenMud` count those in every lane.
+    const __m256i evenOdd = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i blueAlpha = _mm256_castps_si256(_mm256_setr_ps(0, 0, 1, 1, 0, 0, 1, 1));
+    const __m256 zeroOne = _mm256_setr_ps(0, 1, 0, 1, 0, 1, 0, 1);
+    const __m256 cleanGreen = _mm256_set1_ps(Cleaner::CLEAN_GREEN), mudRed = _mm256_set1_ps(Cleaner::MUD_RED);
+    __m256i redGreenChange = _mm256_setzero_si256();
+    __m256 redGreenMud = _mm256_setzero_ps();
     for (size_t block = 0; block < blocks; ++block) {
         if (block + AHEAD < blocks)
             Prefetch(x + (block + AHEAD) * BLOCK, y + (block + AHEAD) * BLOCK, z + (block + AHEAD) * BLOCK,
@@ -261,6 +270,38 @@ __attribute__((target("avx2"))) void EightLanes(const Spray& s, const float* x, 
                 continue;
             hits |= bits << lane0;
             const __m256 t = _mm256_sub_ps(one, _mm256_div_ps(dist, radius));
+            float* at = &colors[v].r;
+            const __m256 c0 = _mm256_loadu_ps(at), c1 = _mm256_loadu_ps(at + 8),
+                         c2 = _mm256_loadu_ps(at + 16), c3 = _mm256_loadu_ps(at + 24);
+            const __m256i same = _mm256_and_si256(
+                _mm256_cmpeq_epi32(_mm256_castps_si256(_mm256_unpackhi_ps(c0, c1)), blueAlpha),
+                _mm256_cmpeq_epi32(_mm256_castps_si256(_mm256_unpackhi_ps(c2, c3)), blueAlpha));
+            if (_mm256_movemask_epi8(same) == -1) {
+                const __m256 low01 = _mm256_unpacklo_ps(c0, c1), low23 = _mm256_unpacklo_ps(c2, c3);
+                const __m256 red = _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(1, 0, 1, 0));
+                const __m256 green = _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(3, 2, 3, 2));
+                const __m256 tv = _mm256_permutevar8x32_ps(t, evenOdd);
+                const __m256 hit = _mm256_permutevar8x32_ps(inside, evenOdd);
+                __m256 nr = _mm256_add_ps(red, _mm256_mul_ps(_mm256_sub_ps(_mm256_setzero_ps(), red), tv));
+                __m256 ng = _mm256_add_ps(green, _mm256_mul_ps(_mm256_sub_ps(one, green), tv));
+                nr = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(nr, magnitude), smallest, _CMP_LT_OQ), nr);
+                ng = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(ng, magnitude), smallest, _CMP_LT_OQ), ng);
+                nr = _mm256_blendv_ps(red, nr, hit);
+                ng = _mm256_blendv_ps(green, ng, hit);
+                redGreenChange = _mm256_add_epi32(
+                    redGreenChange,
+                    _mm256_sub_epi32(_mm256_castps_si256(_mm256_cmp_ps(green, cleanGreen, _CMP_GT_OQ)),
+                                     _mm256_castps_si256(_mm256_cmp_ps(ng, cleanGreen, _CMP_GT_OQ))));
+                redGreenMud =
+                    _mm256_or_ps(redGreenMud, _mm256_and_ps(hit, _mm256_cmp_ps(red, mudRed, _CMP_GT_OQ)));
+                // Back to two vertices' colours a register, blue and alpha as they were.
+                const __m256 rgLow = _mm256_unpacklo_ps(nr, ng), rgHigh = _mm256_unpackhi_ps(nr, ng);
+                _mm256_storeu_ps(at, _mm256_shuffle_ps(rgLow, zeroOne, _MM_SHUFFLE(1, 0, 1, 0)));
+                _mm256_storeu_ps(at + 8, _mm256_shuffle_ps(rgLow, zeroOne, _MM_SHUFFLE(3, 2, 3, 2)));
+                _mm256_storeu_ps(at + 16, _mm256_shuffle_ps(rgHigh, zeroOne, _MM_SHUFFLE(1, 0, 1, 0)));
+                _mm256_storeu_ps(at + 24, _mm256_shuffle_ps(rgHigh, zeroOne, _MM_SHUFFLE(3, 2, 3, 2)));
+                continue;
+            }
             for (int p = 0; p < 4; ++p) {
                 const __m256 tp = _mm256_permutevar8x32_ps(t, pair[p]);
                 const __m256 hit = _mm256_permutevar8x32_ps(inside, pair[p]);
@@ -281,8 +322,12 @@ __attribute__((target("avx2"))) void EightLanes(const Spray& s, const float* x, 
     }
     alignas(32) int32_t changes[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(changes), change);
+    alignas(32) int32_t counts[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(counts), redGreenChange);
     outcome.cleanChange += changes[1] + changes[5];
-    if ((_mm256_movemask_ps(mud) & 0x11) != 0)
+    for (int32_t count : counts)
+        outcome.cleanChange += count;
+    if ((_mm256_movemask_ps(mud) & 0x11) != 0 || _mm256_movemask_ps(redGreenMud) != 0)
         outcome.mud = true;
 }
 
