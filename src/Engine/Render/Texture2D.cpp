@@ -33,7 +33,7 @@ template <class Inside> float Coverage(int x, int y, Inside inside) {
 Texture2D::Texture2D(int width, int height, glm::vec4 fill)
     : m_Width(std::max(1, width)), m_Height(std::max(1, height)),
       m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4) {
-    // One texel's bytes, copied over the rest: the GUI's font atlas is millions of bytes.
+    // One texel's bytes, copied over the rest: rounding every byte of a large texture took milliseconds.
     const uint8_t texel[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (size_t i = 0; i < m_Pixels.size(); i += 4)
         std::memcpy(&m_Pixels[i], texel, sizeof texel);
