@@ -93,7 +93,9 @@ void BM_CastLevelTree(benchmark::State& state) {
         } else {
             struct Nearest : btTriangleRaycastCallback {
                 using btTriangleRaycastCallback::btTriangleRaycastCallback;
-                btScalar reportHit(const btVector3&, btScalar fraction, int, int) override { return fraction; }
+                btScalar reportHit(const btVector3&, btScalar fraction, int, int) override {
+                    return fraction;
+                }
             };
             const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
             Nearest nearest(a, b);
@@ -115,7 +117,8 @@ BENCHMARK(BM_BuildBvh100kTriangles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 // The i-th point of a walk over the sheet (x, z), for casts straight down that each take another branch.
 glm::vec2 Wandering(int i) {
-    return {static_cast<float>(i % 97) / 97.0f * 9.0f - 4.5f, static_cast<float>(i % 89) / 89.0f * 9.0f - 4.5f};
+    return {static_cast<float>(i % 97) / 97.0f * 9.0f - 4.5f,
+            static_cast<float>(i % 89) / 89.0f * 9.0f - 4.5f};
 }
 
 void BM_Raycast100kTriangles(benchmark::State& state) {

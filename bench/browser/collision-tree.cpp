@@ -36,7 +36,8 @@ Engine::CollisionMeshData Sheet() {
     for (uint32_t z = 0; z < QUADS; ++z)
         for (uint32_t x = 0; x < QUADS; ++x) {
             const uint32_t i = z * (QUADS + 1) + x;
-            data.indices.insert(data.indices.end(), {i, i + QUADS + 1, i + 1, i + 1, i + QUADS + 1, i + QUADS + 2});
+            data.indices.insert(data.indices.end(),
+                                {i, i + QUADS + 1, i + 1, i + 1, i + QUADS + 1, i + QUADS + 2});
         }
     return data;
 }
@@ -120,7 +121,8 @@ int main() {
         mix(bits);
         mix(a ? a->triangle : 0xffffffffu);
     }
-    std::printf("casts: ours %.2f us, Bullet's %.2f us a cast; %d of %d rays hit, %d answers differ (digest %016llx)\n",
+    std::printf("casts: ours %.2f us, Bullet's %.2f us a cast; %d of %d rays hit, %d answers differ (digest "
+                "%016llx)\n",
                 1e3 * oursMs / RAYS, 1e3 * bulletMs / RAYS, hits, RAYS, differing,
                 static_cast<unsigned long long>(digest));
     return differing == 0 ? 0 : 1;

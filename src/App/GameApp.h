@@ -62,8 +62,8 @@ public:
     // Throws Engine::SettingsError naming the file and the field.
     static GameSceneOptions LoadGameData(const std::filesystem::path& assets);
     // Whether the game reads every model of the level list and measures the spray's reach of its levels at
-    // every start: the desktop's, yes. The browser's level list is packed with the page and checked when it is
-    // published (scripts/web.sh runs the desktop game on the same files first), so the page does neither
+    // every start: the desktop's, yes. The browser's level list is packed with the page and checked when it
+    // is published (scripts/web.sh runs the desktop game on the same files first), so the page does neither
     // again: it reads a model level's file when that level is built, behind the level before it.
     static bool ChecksLevelsAtLoad();
     // The systems every run has, in drawing order: the 3D scene, then the UI on top; and the sound.

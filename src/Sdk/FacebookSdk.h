@@ -68,7 +68,8 @@ public:
     void Reset();
 
     // A delay counted on an engine's clock by a timed task: the frame that reaches its end ends the
-    // initialisation in flight, until the SDK lets go (the engine may outlive the SDK, or the SDK the engine).
+    // initialisation in flight, until the SDK lets go (the engine may outlive the SDK, or the SDK the
+    // engine).
     struct EngineClockDelay {
         explicit EngineClockDelay(FacebookSdk* owner) : sdk(owner) {}
         std::atomic<FacebookSdk*> sdk;

@@ -360,7 +360,8 @@ TEST(ModelImporterTest, ABrokenModelStopsStartUpWithOneLineNamingTheFileAndTheFa
         } catch (const Engine::SettingsError& e) {
             expectNamed(e, true);
         }
-        // Left to the level's build, the same fault stops that build instead, with the same line but the field.
+        // Left to the level's build, the same fault stops that build instead, with the same line but the
+        // field.
         const App::LevelCatalogue later = App::LevelCatalogue::Load(levels, App::ModelReading::WhenBuilt);
         ASSERT_EQ(later.levels.size(), 1u);
         EXPECT_FALSE(later.levels[0].modelMesh);

@@ -39,7 +39,8 @@ public:
         glm::vec3 normal;
     };
     bool CastsItself() const { return m_CastsItself; }
-    virtual std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to, float before) const;
+    virtual std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to,
+                                                  float before) const;
 
 protected:
     // Registration follows the enabled state; subclasses must not take these over.

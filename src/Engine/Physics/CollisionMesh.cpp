@@ -102,8 +102,8 @@ struct Leaf {
 
 // The slab test of a ray against a box, as Bullet's: the ray's inverse direction and its signs, the box's
 // corners; whether the ray is inside the box somewhere between 0 and `reach` along it.
-bool CrossesBox(const glm::vec3& from, const glm::vec3& inverse, const unsigned sign[3], const glm::vec3 box[2],
-                float reach) {
+bool CrossesBox(const glm::vec3& from, const glm::vec3& inverse, const unsigned sign[3],
+                const glm::vec3 box[2], float reach) {
     float tmin = (box[sign[0]].x - from.x) * inverse.x;
     float tmax = (box[1 - sign[0]].x - from.x) * inverse.x;
     const float tymin = (box[sign[1]].y - from.y) * inverse.y;
@@ -216,7 +216,8 @@ void CollisionMesh::BuildTree() {
         table.resize(3 * 65536);
         for (int k = 0; k < 3; ++k)
             for (uint32_t q = 0; q < 65536; ++q)
-                table[static_cast<size_t>(k) * 65536 + q] = static_cast<float>(q) / m_Steps[k] + m_FrameMin[k];
+                table[static_cast<size_t>(k) * 65536 + q] =
+                    static_cast<float>(q) / m_Steps[k] + m_FrameMin[k];
     }
     auto dequantize = [&](const uint16_t q[3]) {
         if (table.empty())
@@ -358,8 +359,8 @@ std::optional<CollisionMesh::Hit> CollisionMesh::Raycast(glm::vec3 origin, glm::
 //
 // A segment with an end that is not finite would reach the triangle test with a NaN or an infinity in every
 // comparison that could report a hit (Bullet's answer: nothing), and would give the boxes undefined steps.
-std::optional<CollisionMesh::SegmentHit> CollisionMesh::CastSegment(const glm::vec3& from, const glm::vec3& to,
-                                                                    float before) const {
+std::optional<CollisionMesh::SegmentHit> CollisionMesh::CastSegment(const glm::vec3& from,
+                                                                    const glm::vec3& to, float before) const {
     if (m_Nodes.empty() || !IsFinite(from) || !IsFinite(to))
         return std::nullopt;
     glm::vec3 direction = to - from;
@@ -393,8 +394,8 @@ std::optional<CollisionMesh::SegmentHit> CollisionMesh::CastSegment(const glm::v
     for (size_t i = 0; i < count;) {
         const Node& node = m_Nodes[i];
         bool crosses = false;
-        if (qlo.q[0] <= node.hi[0] && qhi.q[0] >= node.lo[0] && qlo.q[2] <= node.hi[2] && qhi.q[2] >= node.lo[2] &&
-            qlo.q[1] <= node.hi[1] && qhi.q[1] >= node.lo[1]) {
+        if (qlo.q[0] <= node.hi[0] && qhi.q[0] >= node.lo[0] && qlo.q[2] <= node.hi[2] &&
+            qhi.q[2] >= node.lo[2] && qlo.q[1] <= node.hi[1] && qhi.q[1] >= node.lo[1]) {
             crosses = CrossesBox(from, inverse, sign, m_Boxes[i].corner, reach);
         }
         const bool leaf = node.triangleOrSkip >= 0;
@@ -419,12 +420,14 @@ std::optional<CollisionMesh::SegmentHit> CollisionMesh::CastSegment(const glm::v
                     const glm::vec3 v0p = v0 - point, v1p = v1 - point;
                     if (Dot(Cross(v0p, v1p), normal) >= tolerance) {
                         const glm::vec3 v2p = v2 - point;
-                        if (Dot(Cross(v1p, v2p), normal) >= tolerance && Dot(Cross(v2p, v0p), normal) >= tolerance) {
+                        if (Dot(Cross(v1p, v2p), normal) >= tolerance &&
+                            Dot(Cross(v2p, v0p), normal) >= tolerance) {
                             const float inverseLength = 1.0f / std::sqrt(Dot(normal, normal));
                             for (int k = 0; k < 3; ++k)
                                 normal[k] *= inverseLength;
                             best = fraction;
-                            nearest = SegmentHit{fraction, static_cast<uint32_t>(t), a <= 0.0f ? -normal : normal};
+                            nearest =
+                                SegmentHit{fraction, static_cast<uint32_t>(t), a <= 0.0f ? -normal : normal};
                         }
                     }
                 }

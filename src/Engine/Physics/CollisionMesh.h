@@ -29,8 +29,8 @@ public:
     bool Empty() const { return TriangleCount() == 0; }
     // Corner `corner` (0..2) of triangle `triangle`, in the mesh's own space.
     glm::vec3 Corner(size_t triangle, int corner) const;
-    // The mesh's bounds: on each axis the lowest and highest coordinate of a triangle's corner (the first such
-    // corner in the mesh's order, so signed zeros come out as the corners have them).
+    // The mesh's bounds: on each axis the lowest and highest coordinate of a triangle's corner (the first
+    // such corner in the mesh's order, so signed zeros come out as the corners have them).
     const glm::vec3& BoundsMin() const { return m_BoundsMin; }
     const glm::vec3& BoundsMax() const { return m_BoundsMax; }
 
@@ -50,10 +50,12 @@ public:
         uint32_t triangle;
         glm::vec3 normal;
     };
-    std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to, float before = 1.0f) const;
+    std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to,
+                                          float before = 1.0f) const;
 
-    // A node of the tree, in the order a cast walks them (each inner node before its two subtrees): its box in
-    // 65,533 steps of the frame on each axis, and a leaf's triangle or an inner node's subtree size, negated.
+    // A node of the tree, in the order a cast walks them (each inner node before its two subtrees): its box
+    // in 65,533 steps of the frame on each axis, and a leaf's triangle or an inner node's subtree size,
+    // negated.
     struct Node {
         uint16_t lo[3];
         uint16_t hi[3];

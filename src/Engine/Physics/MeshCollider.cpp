@@ -41,7 +41,8 @@ constexpr float MIN_SCALE = 1e-6f;
 
 MeshCollider::MeshCollider() : Collider(true) {}
 
-MeshCollider::MeshCollider(std::shared_ptr<const CollisionMesh> mesh) : Collider(true), m_Mesh(std::move(mesh)) {}
+MeshCollider::MeshCollider(std::shared_ptr<const CollisionMesh> mesh)
+    : Collider(true), m_Mesh(std::move(mesh)) {}
 
 MeshCollider::MeshCollider(CollisionMeshData data) : MeshCollider(CollisionMesh::Build(std::move(data))) {}
 

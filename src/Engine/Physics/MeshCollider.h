@@ -27,7 +27,8 @@ protected:
     btCollisionShape* ShapeFor(const glm::vec3& lossyScale) override;
     glm::vec3 HitNormal(const glm::vec3& bulletNormal, int triangleIndex,
                         const glm::vec3& rayDirection) const override;
-    std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to, float before) const override;
+    std::optional<SegmentHit> CastSegment(const glm::vec3& from, const glm::vec3& to,
+                                          float before) const override;
 
 private:
     std::shared_ptr<const CollisionMesh> m_Mesh;

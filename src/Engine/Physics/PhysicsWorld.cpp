@@ -63,8 +63,8 @@ struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
         const glm::vec3 to(m_rayToWorld.x(), m_rayToWorld.y(), m_rayToWorld.z());
         if (const auto hit = collider->CastSegment(from, to, m_closestHitFraction)) {
             btCollisionWorld::LocalShapeInfo shape{0, hit->triangle};
-            btCollisionWorld::LocalRayResult result(body, &shape, btVector3(hit->normal.x, hit->normal.y, hit->normal.z),
-                                                    hit->fraction);
+            btCollisionWorld::LocalRayResult result(
+                body, &shape, btVector3(hit->normal.x, hit->normal.y, hit->normal.z), hit->fraction);
             // This callback is the caller's own (not const); Bullet only hands it out as const here.
             const_cast<NearestHit*>(this)->addSingleResult(result, true);
         }

@@ -233,7 +233,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(Output::FrameClock, Output::Device),
-                         [](const auto& info) { return info.param == Output::Device ? "Device" : "FrameClock"; });
+                         [](const auto& info) {
+                             return info.param == Output::Device ? "Device" : "FrameClock";
+                         });
 
 TEST_P(AudioSourceTest, OpensTheDummyDriverOnARealClockAndNoDeviceOnTheFramesClock) {
     EXPECT_TRUE(system->HasDevice());

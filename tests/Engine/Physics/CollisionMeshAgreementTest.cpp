@@ -82,7 +82,8 @@ CollisionMeshData Cube(float size, glm::vec3 centre) {
     for (int i = 0; i < 8; ++i)
         data.positions.push_back(centre + size * glm::vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
                                                            (i & 4) ? 0.5f : -0.5f));
-    const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                  {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (const auto& f : faces)
         data.indices.insert(data.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
     return data;
@@ -94,7 +95,8 @@ CollisionMeshData Grid(int quads) {
     CollisionMeshData data;
     for (int z = 0; z <= quads; ++z)
         for (int x = 0; x <= quads; ++x)
-            data.positions.emplace_back(static_cast<float>(x) * 0.25f - 2.0f, 0.0f, static_cast<float>(z) * 0.25f - 2.0f);
+            data.positions.emplace_back(static_cast<float>(x) * 0.25f - 2.0f, 0.0f,
+                                        static_cast<float>(z) * 0.25f - 2.0f);
     const uint32_t row = static_cast<uint32_t>(quads) + 1;
     for (uint32_t z = 0; z < static_cast<uint32_t>(quads); ++z)
         for (uint32_t x = 0; x < static_cast<uint32_t>(quads); ++x) {
@@ -125,7 +127,8 @@ CollisionMeshData Soup(std::mt19937& random) {
 
 // The opening level's object as the game builds its collider.
 CollisionMeshData ShippedLevel() {
-    const auto catalogue = App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
+    const auto catalogue =
+        App::LevelCatalogue::Load(std::filesystem::path(SPOTLESS_SOURCE_ASSETS) / "levels" / "levels.json");
     App::MeshData mesh = App::LevelMesh::Build(catalogue.levels.at(0));
     mesh.SortSpatially();
     return {mesh.positions, mesh.indices};
@@ -147,7 +150,9 @@ struct Target {
         size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-3f});
     }
     size_t Triangles() const { return data.indices.size() / 3; }
-    glm::vec3 CornerOf(size_t t, int c) const { return data.positions[data.indices[3 * t + static_cast<size_t>(c)]]; }
+    glm::vec3 CornerOf(size_t t, int c) const {
+        return data.positions[data.indices[3 * t + static_cast<size_t>(c)]];
+    }
     // Within `reach` sizes of the centre on every axis.
     glm::vec3 Around(std::mt19937& random, float reach) const {
         std::uniform_real_distribution<float> at(-reach * size, reach * size);
@@ -188,14 +193,25 @@ size_t AnyTriangle(std::mt19937& r, const Target& m) {
 
 const std::vector<RayKind>& RayKinds() {
     static const std::vector<RayKind> kinds = {
-        {"random", [](std::mt19937& r, const Target& m) { return std::pair{m.Around(r, 1.5f), m.Around(r, 1.5f)}; }, 0.1f},
+        {"random",
+         [](std::mt19937& r, const Target& m) {
+             return std::pair{m.Around(r, 1.5f), m.Around(r, 1.5f)};
+         },
+         0.1f},
         {"through a corner",
-         [](std::mt19937& r, const Target& m) { return m.Through(r, m.CornerOf(AnyTriangle(r, m), r() % 3)); }, 0.4f},
+         [](std::mt19937& r, const Target& m) {
+             return m.Through(r, m.CornerOf(AnyTriangle(r, m), r() % 3));
+         },
+         0.4f},
         {"from a corner",
-         [](std::mt19937& r, const Target& m) { return std::pair{m.CornerOf(AnyTriangle(r, m), r() % 3), m.Around(r, 2)}; },
+         [](std::mt19937& r, const Target& m) {
+             return std::pair{m.CornerOf(AnyTriangle(r, m), r() % 3), m.Around(r, 2)};
+         },
          0.1f},
         {"ending at a corner",
-         [](std::mt19937& r, const Target& m) { return std::pair{m.Around(r, 2), m.CornerOf(AnyTriangle(r, m), r() % 3)}; },
+         [](std::mt19937& r, const Target& m) {
+             return std::pair{m.Around(r, 2), m.CornerOf(AnyTriangle(r, m), r() % 3)};
+         },
          0.1f},
         {"through an edge's middle",
          [](std::mt19937& r, const Target& m) {
@@ -204,10 +220,13 @@ const std::vector<RayKind>& RayKinds() {
              return m.Through(r, (m.CornerOf(t, c) + m.CornerOf(t, (c + 1) % 3)) * 0.5f);
          },
          0.4f},
-        {"through a face", [](std::mt19937& r, const Target& m) { return m.Through(r, m.OnTriangle(r, AnyTriangle(r, m))); },
+        {"through a face",
+         [](std::mt19937& r, const Target& m) { return m.Through(r, m.OnTriangle(r, AnyTriangle(r, m))); },
          0.4f},
         {"ending on a face",
-         [](std::mt19937& r, const Target& m) { return std::pair{m.Around(r, 2), m.OnTriangle(r, AnyTriangle(r, m))}; },
+         [](std::mt19937& r, const Target& m) {
+             return std::pair{m.Around(r, 2), m.OnTriangle(r, AnyTriangle(r, m))};
+         },
          0.1f},
         {"along a face",
          [](std::mt19937& r, const Target& m) {
@@ -226,7 +245,11 @@ const std::vector<RayKind>& RayKinds() {
              return std::pair{p - 3.0f * (q - p) + lift, p + 3.0f * (q - p) - lift};
          },
          0.1f},
-        {"from inside", [](std::mt19937& r, const Target& m) { return std::pair{m.centre, m.Around(r, 2.5f)}; }, 0.2f},
+        {"from inside",
+         [](std::mt19937& r, const Target& m) {
+             return std::pair{m.centre, m.Around(r, 2.5f)};
+         },
+         0.2f},
         {"along an axis",
          [](std::mt19937& r, const Target& m) {
              const glm::vec3 p = m.OnTriangle(r, AnyTriangle(r, m));
@@ -309,12 +332,13 @@ TEST(CollisionMeshAgreementTest, EveryRayGetsBulletsAnswer) {
                 const Answer expected = BulletCast(*bullets.shape, from, to);
                 const Answer actual = OurCast(*ours, from, to);
                 if (actual != expected && ++mismatches <= 3)
-                    ADD_FAILURE() << mesh.name << ", ray " << kind.name << " from (" << from.x << ", " << from.y
-                                  << ", " << from.z << ") to (" << to.x << ", " << to.y << ", " << to.z
-                                  << "): Bullet " << expected << ", ours " << actual;
+                    ADD_FAILURE() << mesh.name << ", ray " << kind.name << " from (" << from.x << ", "
+                                  << from.y << ", " << from.z << ") to (" << to.x << ", " << to.y << ", "
+                                  << to.z << "): Bullet " << expected << ", ours " << actual;
                 hits[k] += expected.hit ? 1 : 0;
                 if (expected.hit && target.Triangles() <= 600 && i % 2 == 0) {
-                    // Another triangle at the same fraction: the answer's triangle folded to a point, cast again.
+                    // Another triangle at the same fraction: the answer's triangle folded to a point, cast
+                    // again.
                     CollisionMeshData without = mesh.data;
                     const size_t t = static_cast<size_t>(expected.triangle);
                     without.indices[3 * t + 1] = without.indices[3 * t + 2] = without.indices[3 * t];
@@ -326,7 +350,8 @@ TEST(CollisionMeshAgreementTest, EveryRayGetsBulletsAnswer) {
         }
     }
     for (size_t k = 0; k < RayKinds().size(); ++k)
-        EXPECT_GE(static_cast<float>(hits[k]), RayKinds()[k].minHitShare * RAYS * static_cast<float>(meshes.size()))
+        EXPECT_GE(static_cast<float>(hits[k]),
+                  RayKinds()[k].minHitShare * RAYS * static_cast<float>(meshes.size()))
             << "rays " << RayKinds()[k].name << " hit too rarely to test much";
     EXPECT_GT(ties, 20) << "rays through shared edges and corners must meet ties";
 }
@@ -376,7 +401,8 @@ TEST(CollisionMeshAgreementTest, WorldCastsGetBulletsAnswer) {
         pose.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
         btCollisionShape* shape = &groundShape;
         if (!isGround) {
-            btBvhTriangleMeshShape* tree = object == objects[0] ? levelTree.shape.get() : cubeTree.shape.get();
+            btBvhTriangleMeshShape* tree =
+                object == objects[0] ? levelTree.shape.get() : cubeTree.shape.get();
             scaled.push_back(std::make_unique<btScaledBvhTriangleMeshShape>(tree, Bt(t.LossyScale())));
             shape = scaled.back().get();
         }
@@ -403,7 +429,8 @@ TEST(CollisionMeshAgreementTest, WorldCastsGetBulletsAnswer) {
         const glm::vec3 origin(at(random), at(random) + 2.0f, at(random) - 1.0f);
         glm::vec3 target = glm::vec3(at(random), at(random) * 0.5f + 0.5f, at(random));
         if (i % 3 == 0) // at a corner of the level's or the cube's triangles, as posed
-            target = i % 2 == 0 ? objects[0]->GetTransform().TransformPoint(level.positions[random() % level.positions.size()])
+            target = i % 2 == 0 ? objects[0]->GetTransform().TransformPoint(
+                                      level.positions[random() % level.positions.size()])
                                 : objects[1]->GetTransform().TransformPoint(cube.positions[random() % 8]);
         const glm::vec3 direction = glm::normalize(target - origin);
         const float length = distance(random);
@@ -414,10 +441,12 @@ TEST(CollisionMeshAgreementTest, WorldCastsGetBulletsAnswer) {
         const bool same = ours.has_value() == nearest.hasHit() &&
                           (!ours || (Bits(ours->distance) == Bits(nearest.m_closestHitFraction * length) &&
                                      ours->triangleIndex == nearest.triangle &&
-                                     ours->object == static_cast<Engine::SceneObject*>(nearest.m_collisionObject->getUserPointer())));
+                                     ours->object == static_cast<Engine::SceneObject*>(
+                                                         nearest.m_collisionObject->getUserPointer())));
         if (!same && ++mismatches <= 3)
             ADD_FAILURE() << "ray " << i << ": ours " << (ours ? ours->object->Name() : "miss") << " "
-                          << (ours ? ours->distance : 0) << ", Bullet's " << nearest.m_closestHitFraction * length;
+                          << (ours ? ours->distance : 0) << ", Bullet's "
+                          << nearest.m_closestHitFraction * length;
         hits += nearest.hasHit() ? 1 : 0;
     }
     EXPECT_EQ(mismatches, 0);
