@@ -2,8 +2,8 @@
 #include "Sdk/FacebookSdk.h"
 
 #include "Engine/Base/Logger.h"
-#include "Engine/Base/Task.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/RuntimeSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,15 +13,29 @@ namespace Sdk {
 
 namespace {
 
-// Counts an initialisation delay on the engine's clock, as a timed task of nobody's: the first frame that
-// reaches its end releases the worker and waits until its handlers have returned.
-Engine::Task EndOnEngineClock(std::shared_ptr<FacebookSdk::EngineClockDelay> delay, double seconds) {
-    co_await Engine::WaitRealSeconds{seconds};
-    if (FacebookSdk* sdk = delay->sdk.load()) {
-        sdk->FinishInitNow();
-        sdk->WaitForInit();
+// Ends the initialisation delays counted on an engine's clock: at the start of the first frame that
+// reaches a delay's end, it releases the worker and waits until its handlers have returned.
+class EngineClockDelays final : public Engine::IRuntimeSystem {
+public:
+    void Add(std::shared_ptr<FacebookSdk::EngineClockDelay> delay) { m_Delays.push_back(std::move(delay)); }
+
+    void BeforeFrameStep(Engine::Runtime& runtime) override {
+        const double now = runtime.GetTime().RealtimeSinceStartup();
+        std::erase_if(m_Delays, [now](const std::shared_ptr<FacebookSdk::EngineClockDelay>& delay) {
+            FacebookSdk* sdk = delay->sdk.load();
+            if (sdk != nullptr && now + 1e-9 < delay->due)
+                return false;
+            if (sdk != nullptr) {
+                sdk->FinishInitNow();
+                sdk->WaitForInit();
+            }
+            return true;
+        });
     }
-}
+
+private:
+    std::vector<std::shared_ptr<FacebookSdk::EngineClockDelay>> m_Delays;
+};
 
 } // namespace
 
@@ -74,8 +88,9 @@ void FacebookSdk::Init(InitCompleteHandler onInitComplete) {
     Engine::Runtime* engine = Engine::Runtime::TryCurrent();
     if (engine != nullptr && engine->LockstepWorkers()) {
         // The worker starts at the frame that reaches the delay's end (FinishInitNow).
-        m_EngineDelay = std::make_shared<EngineClockDelay>(this);
-        engine->Tasks().Start(nullptr, nullptr, EndOnEngineClock(m_EngineDelay, delay));
+        m_EngineDelay =
+            std::make_shared<EngineClockDelay>(this, engine->GetTime().RealtimeSinceStartup() + delay);
+        engine->EnsureSystem<EngineClockDelays>().Add(m_EngineDelay);
         return;
     }
     StartWorker(delay);

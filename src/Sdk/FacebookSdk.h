@@ -67,12 +67,11 @@ public:
     // Shutdown, then back to a fresh SDK: not initialised, default settings, no record folder.
     void Reset();
 
-    // A delay counted on an engine's clock by a timed task: the frame that reaches its end ends the
-    // initialisation in flight, until the SDK lets go (the engine may outlive the SDK, or the SDK the
-    // engine).
+    // A delay counted on an engine's clock: the frame that reaches `due` ends it (until the SDK lets go).
     struct EngineClockDelay {
-        explicit EngineClockDelay(FacebookSdk* owner) : sdk(owner) {}
+        EngineClockDelay(FacebookSdk* owner, double dueAt) : sdk(owner), due(dueAt) {}
         std::atomic<FacebookSdk*> sdk;
+        double due;
     };
 
 private:

@@ -107,9 +107,9 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Resume after `seconds` of real time (the runtime's clock), whatever the time scale.
+// Resume after `seconds` of real time, whatever the time scale.
 struct WaitRealSeconds {
-    double seconds;
+    float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle handle) const;
     void await_resume() const noexcept {}
