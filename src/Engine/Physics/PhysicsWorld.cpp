@@ -15,26 +15,24 @@
 
 namespace Engine {
 
-namespace {
-
-// The world only casts rays: no two objects are ever paired (every collider is static and pairs with no
-// one), so the dispatcher needs no collision algorithms, and none of them is linked in.
-class RaysOnlyConfiguration final : public btCollisionConfiguration {
-public:
-    btPoolAllocator* getPersistentManifoldPool() override { return &m_Manifolds; }
-    btPoolAllocator* getCollisionAlgorithmPool() override { return &m_Algorithms; }
-    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int, int) override { return &m_None; }
-    btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int, int) override { return &m_None; }
-
-private:
-    btPoolAllocator m_Manifolds{16, 1};
-    btPoolAllocator m_Algorithms{16, 1};
-    btCollisionAlgorithmCreateFunc m_None; // makes no algorithm
-};
-
-} // namespace
-
 struct PhysicsWorld::Bullet {
+    // The world only casts rays: no two objects are ever paired (every collider is static and pairs with no
+    // one), so the dispatcher needs no collision algorithms, and none of them is linked in.
+    class RaysOnlyConfiguration final : public btCollisionConfiguration {
+    public:
+        btPoolAllocator* getPersistentManifoldPool() override { return &m_Manifolds; }
+        btPoolAllocator* getCollisionAlgorithmPool() override { return &m_Algorithms; }
+        btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int, int) override { return &m_None; }
+        btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int, int) override {
+            return &m_None;
+        }
+
+    private:
+        btPoolAllocator m_Manifolds{16, 1};
+        btPoolAllocator m_Algorithms{16, 1};
+        btCollisionAlgorithmCreateFunc m_None; // makes no algorithm
+    };
+
     RaysOnlyConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
